@@ -1,0 +1,57 @@
+#pragma once
+
+#include "application/catalog_provider.h"
+#include "data/catalog_repository.h"
+
+#include <QObject>
+
+#include <optional>
+
+class FavoritesController;
+class NotesController;
+class ShoppingListController;
+class ThemeModeController;
+class UserDataRepository;
+
+// The one state container: every provider of the application, each created on first use,
+// owned by the container and alive as long as it is. The entry creates it with the opened
+// UserDataRepository (the one override) and makes it the instance() that the QML singletons
+// (CatalogState, Favorites, ShoppingList, Notes, ThemeModeState) resolve to.
+class AppContainer final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppContainer)
+
+public:
+    // userData is not owned and must outlive the container. catalogLoad replaces the
+    // repository's load() (tests); by default the catalog comes from catalogRepositoryProvider().
+    explicit AppContainer(UserDataRepository *userData = nullptr,
+                          CatalogProvider::LoadFunction catalogLoad = {},
+                          QObject *parent = nullptr);
+    ~AppContainer() override;
+
+    // The container the QML singletons use; null until set. A destroyed container unsets
+    // itself.
+    [[nodiscard]] static AppContainer *instance();
+    static void setInstance(AppContainer *container);
+
+    const CatalogRepository &catalogRepositoryProvider();
+    CatalogProvider *catalogProvider();
+    // Throws std::logic_error("override userDataRepositoryProvider") when the container was
+    // created without a repository.
+    UserDataRepository &userDataRepositoryProvider();
+    // These read the store when first created: they need userDataRepositoryProvider().
+    FavoritesController *favoritesProvider();
+    ShoppingListController *shoppingListProvider();
+    NotesController *notesProvider();
+    ThemeModeController *themeModeProvider();
+
+private:
+    UserDataRepository *m_userData;
+    CatalogProvider::LoadFunction m_catalogLoad;
+    std::optional<CatalogRepository> m_catalogRepository;
+    CatalogProvider *m_catalogProvider = nullptr;
+    FavoritesController *m_favorites = nullptr;
+    ShoppingListController *m_shoppingList = nullptr;
+    NotesController *m_notes = nullptr;
+    ThemeModeController *m_themeMode = nullptr;
+};

@@ -1,0 +1,37 @@
+#include "favorites_controller.h"
+
+#include "app_container.h"
+#include "data/user_data_repository.h"
+
+#include <QJSEngine>
+
+FavoritesController::FavoritesController(UserDataRepository &repository, QObject *parent)
+    : QObject(parent), m_repository(repository), m_value(repository.getFavorites()) {}
+
+FavoritesController *FavoritesController::create(QQmlEngine *, QJSEngine *) {
+    AppContainer *container = AppContainer::instance();
+    if (!container)
+        return nullptr;
+    FavoritesController *controller = container->favoritesProvider();
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    return controller;
+}
+
+QVariantList FavoritesController::ids() const {
+    QVariantList list;
+    list.reserve(m_value.size());
+    for (qint64 id : m_value)
+        list.append(id);
+    return list;
+}
+
+bool FavoritesController::toggle(qint64 id) {
+    QList<qint64> next = m_value; // detaches on change: published copies stay as they are
+    const bool added = !next.removeOne(id);
+    if (added)
+        next.append(id);
+    m_value = next;
+    emit valueChanged();
+    m_repository.setFavorites(next);
+    return added;
+}

@@ -1,0 +1,72 @@
+#include "strings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString counted(qsizetype n, QLatin1StringView singular, QLatin1StringView plural) {
+    return QString::number(n) + u' ' + (n == 1 ? singular : plural);
+}
+
+} // namespace
+
+QString S::recipeCount(qsizetype n) {
+    return counted(n, QLatin1StringView("bowl"), QLatin1StringView("bowls"));
+}
+
+QString S::sauceUsedIn(qsizetype n) {
+    return u"Used in "_s + recipeCount(n);
+}
+
+QString S::addedToShopping(qsizetype n) {
+    if (n == 0)
+        return u"Everything is already on your shopping list"_s;
+    return u"Added "_s + counted(n, QLatin1StringView("item"), QLatin1StringView("items")) +
+           u" to your shopping list"_s;
+}
+
+QString S::remaining(qsizetype n) {
+    return QString::number(n) + u" to buy"_s;
+}
+
+QString S::itemsCleared(qsizetype n) {
+    return counted(n, QLatin1StringView("item"), QLatin1StringView("items")) + u" cleared"_s;
+}
+
+QString S::stepOf(qsizetype n, qsizetype m) {
+    return u"Step "_s + QString::number(n) + u" of "_s + QString::number(m);
+}
+
+QString S::stepTimerChip(qsizetype n, const QString &clock) {
+    return u"Step "_s + QString::number(n) + u": "_s + clock;
+}
+
+QString S::stepTimerChipFinished(qsizetype n) {
+    return stepTimerChip(n, u"Time's up"_s);
+}
+
+QString S::timerFor(const QString &label) {
+    return u"Timer: "_s + label;
+}
+
+QString S::alcoholWarningTitle(const QStringList &words) {
+    return u"Contains alcohol: "_s + words.join(u", "_s);
+}
+
+QString S::appVersion(const QString &version, const QString &build) {
+    if (version.isEmpty())
+        return u"Version "_s;
+    return u"Version "_s + version + u" ("_s + build + u')';
+}
+
+QString S::pageOfPages(qsizetype page, qsizetype pages) {
+    return QString::number(page) + u'/' + QString::number(pages);
+}
+
+QString S::numberedStep(qsizetype n, const QString &text) {
+    return QString::number(n) + u". "_s + text;
+}
+
+QString S::stepNumber(qsizetype n) {
+    return QString::number(n) + u'.';
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The display texts that depend on a number or a list, one operation per text. A count takes
+// the singular form for exactly 1 and the plural form for every other number, 0 included.
+class S final {
+public:
+    S() = delete;
+
+    // "1 bowl" / "{n} bowls": the recipes screen's result count.
+    [[nodiscard]] static QString recipeCount(qsizetype n);
+    // "Used in 1 bowl" / "Used in {n} bowls": a sauce tile's use count.
+    [[nodiscard]] static QString sauceUsedIn(qsizetype n);
+    // Confirmation after adding n new lines to the shopping list.
+    [[nodiscard]] static QString addedToShopping(qsizetype n);
+    // "{n} to buy": the shopping list's open count.
+    [[nodiscard]] static QString remaining(qsizetype n);
+    // "1 item cleared" / "{n} items cleared".
+    [[nodiscard]] static QString itemsCleared(qsizetype n);
+    // "Step {n} of {m}", n counted from 1.
+    [[nodiscard]] static QString stepOf(qsizetype n, qsizetype m);
+    // "Step {n}: {clock}", the chip of a countdown running on another step.
+    [[nodiscard]] static QString stepTimerChip(qsizetype n, const QString &clock);
+    // "Step {n}: Time's up", the chip of a finished countdown.
+    [[nodiscard]] static QString stepTimerChipFinished(qsizetype n);
+    // "Timer: {label}" with a found step time's label.
+    [[nodiscard]] static QString timerFor(const QString &label);
+    // "Contains alcohol: {words}", the words joined with ", ".
+    [[nodiscard]] static QString alcoholWarningTitle(const QStringList &words);
+    // "Version {version} ({build})"; "Version " while the version is not known (empty).
+    [[nodiscard]] static QString appVersion(const QString &version, const QString &build);
+    // "{page}/{pages}", the document footer's page number.
+    [[nodiscard]] static QString pageOfPages(qsizetype page, qsizetype pages);
+    // "{n}. {text}", a numbered step of the share text.
+    [[nodiscard]] static QString numberedStep(qsizetype n, const QString &text);
+    // "{n}.", the number cell of a document step.
+    [[nodiscard]] static QString stepNumber(qsizetype n);
+};

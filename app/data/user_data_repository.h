@@ -1,0 +1,73 @@
+#pragma once
+
+#include "domain/note_map.h"
+#include "domain/shopping_item.h"
+#include "domain/theme_mode.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// The user's favourites, shopping list, notes and theme choice in the preferences store: an
+// INI file read into memory when opened ($XDG_CONFIG_HOME/Quillfern/Brothwell.ini). Reads
+// answer from memory; writes update memory at once and reach the disk from the event loop
+// (and at the latest when the repository is destroyed), each save replacing the file
+// atomically. The file is private to its owner (mode 0600).
+//
+// Every getter and setter throws std::logic_error("UserDataRepository.init() was not
+// called") until init() has succeeded.
+class UserDataRepository final {
+public:
+    struct InitResult {
+        bool ok = true;
+        QString errorString;
+    };
+
+    // The user's store (organisation "Quillfern", application "Brothwell").
+    UserDataRepository();
+    // A store in the given INI file, for tests and tools.
+    explicit UserDataRepository(QString filePath);
+    ~UserDataRepository();
+    Q_DISABLE_COPY_MOVE(UserDataRepository)
+
+    // Opens the store and loads it into memory. Fails, leaving the file untouched, when the
+    // file cannot be read or parsed or the path is not a file; a second call after success
+    // does nothing.
+    InitResult init();
+    [[nodiscard]] bool isOpen() const { return m_settings != nullptr; }
+    // The INI file's path; empty before init().
+    [[nodiscard]] QString fileName() const;
+
+    // "favorites": decimal ids in order; elements that do not parse are dropped, repeats
+    // collapse.
+    [[nodiscard]] QList<qint64> getFavorites() const;
+    bool setFavorites(const QList<qint64> &ids);
+
+    // "shopping_list": a JSON array of items; any fault reads as the empty list.
+    [[nodiscard]] QList<ShoppingItem> getShoppingList() const;
+    bool setShoppingList(const QList<ShoppingItem> &items);
+
+    // "notes": a JSON object from decimal id to note text, in map order. Keys that are not
+    // integers are skipped; a non-string value under an integer key reads as no notes.
+    [[nodiscard]] NoteMap getNotes() const;
+    bool setNotes(const NoteMap &notes);
+
+    // "theme_mode": "light" and "dark" name those modes; anything else reads as System.
+    [[nodiscard]] ThemeMode getThemeMode() const;
+    bool setThemeMode(ThemeMode mode);
+
+    // Setters return whether the store reports no error once the value is queued; a failed
+    // disk write shows in later calls.
+
+private:
+    [[nodiscard]] QSettings &p() const;
+    bool write(const QString &key, const QVariant &value);
+    // The stored text of key, or none when absent or not a text.
+    [[nodiscard]] std::optional<QString> text(const QString &key) const;
+
+    QString m_path; // empty: the user's store
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "services/system_appearance.h"
+
+#include <QString>
+
+#include <memory>
+
+class AppContainer;
+class MessageHost;
+class QQmlApplicationEngine;
+class QQuickWindow;
+class Router;
+class Theme;
+class UserDataRepository;
+
+// The running application: the opened user data, the one state container, the app-wide
+// objects QML reaches as singletons, and the engine showing the root view. Everything lives
+// until this object is destroyed, which the host does after its event loop ends.
+class BrothwellApp final {
+public:
+    // Where the user data lives and which desktop appearance the theme follows. The defaults
+    // are the user's store and the desktop portal.
+    struct Options {
+        QString userDataFile;                       // empty: the user's store
+        std::unique_ptr<SystemAppearance> appearance; // null: the desktop portal
+    };
+
+    ~BrothwellApp();
+    BrothwellApp(const BrothwellApp &) = delete;
+    BrothwellApp &operator=(const BrothwellApp &) = delete;
+
+    // The application's entry. Opens the user data store and waits for it, creates the state
+    // container with the opened store in it, and shows the root view in the stored theme.
+    // Returns null, with the reason in *error, when the store cannot be opened; nothing is
+    // shown then and the store's file is left as it was.
+    static std::unique_ptr<BrothwellApp> main(Options options, QString *error);
+
+    [[nodiscard]] QQmlApplicationEngine &engine() const { return *m_engine; }
+    [[nodiscard]] QQuickWindow *window() const;
+    [[nodiscard]] AppContainer &container() const { return *m_container; }
+    [[nodiscard]] Router &router() const { return *m_router; }
+    [[nodiscard]] MessageHost &messages() const { return *m_messages; }
+    [[nodiscard]] Theme &theme() const { return *m_theme; }
+
+private:
+    BrothwellApp() = default;
+
+    std::unique_ptr<UserDataRepository> m_userData;
+    std::unique_ptr<AppContainer> m_container;
+    std::unique_ptr<SystemAppearance> m_appearance;
+    std::unique_ptr<Theme> m_theme;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<MessageHost> m_messages;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Brothwell
+
+// The responsive grid of recipe cards, built lazily as rows scroll into view. Insets: 16 left
+// and right, 8 above the first row, 24 below the last; columns from GridMetrics (at most 260
+// wide, 12 apart); tiles are width / 0.74 high. `model` has the roles recipeId, name, meta,
+// thumbAsset, alt and hasAlcohol. `headerComponent` is built above the cards and scrolls with
+// them (a screen's filter area), full width of the view.
+GridView {
+    id: root
+
+    property Component headerComponent
+    readonly property real innerWidth: GridMetrics.innerWidth(width)
+    readonly property int columns: GridMetrics.columns(innerWidth)
+    readonly property real tileWidth: GridMetrics.tileWidth(innerWidth)
+    readonly property real tileHeight: GridMetrics.tileHeight(innerWidth)
+    readonly property int decodeWidth: GridMetrics.cardThumbDecodeWidth(Screen.devicePixelRatio)
+
+    // Cells are a tile plus the gap after it, over the inner width plus one gap, so columns
+    // sit flush with both insets; the extra hundredth keeps rounding from losing a column.
+    leftMargin: GridMetrics.insetLeft
+    rightMargin: GridMetrics.insetRight - GridMetrics.gap - 0.01
+    bottomMargin: GridMetrics.insetBottom - GridMetrics.gap
+    cellWidth: GridMetrics.cellWidth(innerWidth)
+    cellHeight: GridMetrics.cellHeight(innerWidth)
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: 400
+    activeFocusOnTab: false
+    reuseItems: false
+
+    ScrollBar.vertical: ScrollBar {}
+
+    header: Item {
+        width: root.innerWidth
+        height: headerLoader.height + GridMetrics.insetTop
+        Loader {
+            id: headerLoader
+            x: -GridMetrics.insetLeft
+            width: root.width
+            sourceComponent: root.headerComponent
+        }
+    }
+
+    delegate: Item {
+        id: cell
+
+        required property int index
+        required property var recipeId
+        required property string name
+        required property string meta
+        required property string thumbAsset
+        required property string alt
+        required property bool hasAlcohol
+
+        width: root.cellWidth
+        height: root.cellHeight
+
+        // Above its neighbours while focused, so that nothing covers the focus ring.
+        z: card.activeFocus ? 1 : 0
+
+        RecipeCard {
+            id: card
+            width: root.tileWidth
+            height: root.tileHeight
+            recipeId: cell.recipeId
+            name: cell.name
+            meta: cell.meta
+            thumbAsset: cell.thumbAsset
+            alt: cell.alt
+            hasAlcohol: cell.hasAlcohol
+            decodeWidth: root.decodeWidth
+            onActiveFocusChanged: if (activeFocus) root.positionViewAtIndex(cell.index, GridView.Contain)
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Brothwell
+
+PlaceholderPage {
+    property var recipeId: -1
+    title: "Cook Mode"
+    stacked: true
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Brothwell
+
+PlaceholderPage {
+    title: "Favorites"
+}

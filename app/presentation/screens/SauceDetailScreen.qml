@@ -1,0 +1,8 @@
+import QtQuick
+import Brothwell
+
+PlaceholderPage {
+    property var sauceId: -1
+    title: "Sauce"
+    stacked: true
+}

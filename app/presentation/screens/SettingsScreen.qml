@@ -1,0 +1,7 @@
+import QtQuick
+import Brothwell
+
+PlaceholderPage {
+    title: "Settings"
+    stacked: true
+}

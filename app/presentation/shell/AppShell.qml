@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import Brothwell
+
+// The navigation shell: the four tabs, each built the first time it is shown and then kept
+// alive, with a navigation rail on windows 700 wide or more and a bottom bar below that.
+// Switching layouts keeps every tab as it was.
+FocusScope {
+    id: root
+
+    readonly property bool wide: width >= 700
+    readonly property var destinations: [
+        { label: "Recipes", icon: Icons.recipes, selectedIcon: Icons.recipesSelected },
+        { label: "Sauces", icon: Icons.sauces, selectedIcon: Icons.saucesSelected },
+        { label: "Favorites", icon: Icons.favorites, selectedIcon: Icons.favoritesSelected },
+        { label: "Shopping", icon: Icons.shopping, selectedIcon: Icons.shoppingSelected }
+    ]
+    readonly property var badges: [0, 0, 0, ShoppingList.openCount]
+    readonly property var tabScreens: [recipesTab, saucesTab, favoritesTab, shoppingTab]
+
+    NavigationRail {
+        id: rail
+        objectName: "navigationRail"
+        visible: root.wide
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        destinations: root.destinations
+        badges: root.badges
+        currentIndex: Router.currentTab
+        onActivated: (index) => Router.selectTab(index)
+        header: Card {
+            width: 48
+            height: 48
+            radius: 12
+            clipContent: true
+            color: "transparent"
+            backdrop: Theme.surface
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Brothwell"
+            Image {
+                anchors.fill: parent
+                source: "qrc:/assets/branding/app_icon.png"
+                sourceSize: Qt.size(96, 96)
+                fillMode: Image.PreserveAspectCrop
+                smooth: true
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+        visible: root.wide
+        anchors { left: rail.right; top: parent.top; bottom: parent.bottom }
+        width: 1
+        color: Theme.outlineVariant
+    }
+
+    StackLayout {
+        id: tabs
+        anchors {
+            left: root.wide ? divider.right : parent.left
+            right: parent.right
+            top: parent.top
+            bottom: root.wide ? parent.bottom : bar.top
+        }
+        currentIndex: Router.currentTab
+
+        Repeater {
+            model: 4
+            delegate: Loader {
+                required property int index
+                // Built on first show, never before, then kept.
+                active: Router.builtTabs[index] === true
+                focus: index === Router.currentTab
+                sourceComponent: root.tabScreens[index]
+            }
+        }
+    }
+
+    NavigationBar {
+        id: bar
+        objectName: "navigationBar"
+        visible: !root.wide
+        height: visible ? implicitHeight : 0
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        destinations: root.destinations
+        badges: root.badges
+        currentIndex: Router.currentTab
+        onActivated: (index) => Router.selectTab(index)
+    }
+
+    Component { id: recipesTab; RecipesScreen {} }
+    Component { id: saucesTab; SaucesScreen {} }
+    Component { id: favoritesTab; FavoritesScreen {} }
+    Component { id: shoppingTab; ShoppingListScreen {} }
+}

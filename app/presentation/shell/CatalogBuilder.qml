@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Brothwell
+
+// Waits for the catalog: a progress indicator while the first load runs, the error view with
+// "Try again" when it failed (kept on screen while a retry runs), else `content`.
+Item {
+    id: root
+
+    property Component content
+    readonly property Item item: contentLoader.item
+    readonly property bool loaded: CatalogState.status === CatalogState.Loaded
+
+    Component.onCompleted: CatalogState.ensureLoaded()
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: CatalogState.status === CatalogState.Loading
+        visible: running
+        Accessible.name: "Loading recipes"
+    }
+
+    EmptyState {
+        anchors.fill: parent
+        visible: CatalogState.status === CatalogState.Failed
+        iconName: "error_outline"
+        title: "The recipe book did not load"
+        message: "Something went wrong reading the built-in recipes. Please restart the app. Your favorites, notes and shopping list are not affected."
+        actionLabel: "Try again"
+        action: function() { CatalogState.retry() }
+    }
+
+    Loader {
+        id: contentLoader
+        anchors.fill: parent
+        active: root.loaded
+        focus: true
+        sourceComponent: root.content
+    }
+}

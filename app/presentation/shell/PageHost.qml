@@ -1,0 +1,39 @@
+import QtQuick
+import Brothwell
+
+// One page stacked above the shell, built for its route kind. It keeps its identity while
+// pages above it come and go.
+FocusScope {
+    id: root
+
+    property int pageKind
+    property var pageId: -1
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        focus: true
+        sourceComponent: {
+            switch (root.pageKind) {
+            case Router.Recipe: return recipePage
+            case Router.Cook: return cookPage
+            case Router.Sauce: return saucePage
+            case Router.Settings: return settingsPage
+            default: return errorPage
+            }
+        }
+    }
+
+    onVisibleChanged: if (visible) loader.forceActiveFocus()
+
+    Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageId } }
+    Component { id: cookPage; CookModeScreen { recipeId: root.pageId } }
+    Component { id: saucePage; SauceDetailScreen { sauceId: root.pageId } }
+    Component { id: settingsPage; SettingsScreen {} }
+    Component { id: errorPage; ErrorPage {} }
+}

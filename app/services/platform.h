@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// The platform facilities the application uses, as interfaces. The host registers real
+// implementations at start; tests register fakes. The application never calls a platform API
+// directly, and copes with a facility that is not registered (nullptr).
+
+class UrlOpener {
+public:
+    UrlOpener() = default;
+    virtual ~UrlOpener() = default;
+    UrlOpener(const UrlOpener &) = delete;
+    UrlOpener &operator=(const UrlOpener &) = delete;
+
+    // Opens `url` in the user's external application (the browser for web addresses). May
+    // answer later; `done` is called once, on the UI thread, with whether anything opened.
+    virtual void open(const QUrl &url, std::function<void(bool opened)> done) = 0;
+};
+
+class AlertSound {
+public:
+    AlertSound() = default;
+    virtual ~AlertSound() = default;
+    AlertSound(const AlertSound &) = delete;
+    AlertSound &operator=(const AlertSound &) = delete;
+
+    // Plays the platform's short alert sound; returns at once.
+    virtual void play() = 0;
+};
+
+class AppInfo {
+public:
+    AppInfo() = default;
+    virtual ~AppInfo() = default;
+    AppInfo(const AppInfo &) = delete;
+    AppInfo &operator=(const AppInfo &) = delete;
+
+    [[nodiscard]] virtual QString version() const = 0;
+    [[nodiscard]] virtual QString buildNumber() const = 0;
+};
+
+// The registry of the host's implementations. It holds pointers it does not own: the host
+// keeps the implementations alive while the application runs. Every entry may be null.
+struct Platform {
+    UrlOpener *urlOpener = nullptr;
+    AlertSound *alertSound = nullptr;
+    AppInfo *appInfo = nullptr;
+
+    // Replaces the whole registry; UI thread only.
+    static void set(const Platform &platform);
+    [[nodiscard]] static const Platform &get();
+};

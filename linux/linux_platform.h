@@ -1,0 +1,23 @@
+#pragma once
+
+#include "services/platform.h"
+
+#include <memory>
+
+// The Linux implementations of the platform facilities: the desktop's URL handler, a short
+// alert sound and the build's version. Owned by the host for the life of the program.
+class LinuxPlatform final {
+public:
+    LinuxPlatform();
+    ~LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform &) = delete;
+    LinuxPlatform &operator=(const LinuxPlatform &) = delete;
+
+    // Makes these implementations the ones the application uses.
+    void registerWithApp();
+
+private:
+    std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<AlertSound> m_alertSound;
+    std::unique_ptr<AppInfo> m_appInfo;
+};

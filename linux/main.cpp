@@ -1,0 +1,35 @@
+// The Linux host: creates the Qt application, registers the platform implementations, calls
+// the application's entry and runs the event loop.
+#include "entry.h"
+#include "linux_platform.h"
+#include "startup_probe.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+int main(int argc, char *argv[]) {
+    QApplication::setOrganizationName(QStringLiteral("Quillfern"));
+    QApplication::setApplicationName(QStringLiteral("Brothwell"));
+    QApplication::setDesktopFileName(QStringLiteral("brothwell"));
+    QApplication qtApp(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/app_icon.png")));
+
+    LinuxPlatform platform;
+    platform.registerWithApp();
+
+    QString error;
+    auto app = BrothwellApp::main({}, &error);
+    if (!app) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Brothwell"),
+                        QStringLiteral("Brothwell could not open your saved data."),
+                        QMessageBox::Close);
+        box.setInformativeText(
+            QStringLiteral("Your favourites, notes and shopping list were left untouched.\n\n%1")
+                .arg(error));
+        box.exec();
+        return 1;
+    }
+    installStartupProbe(app->window());
+    return QApplication::exec();
+}

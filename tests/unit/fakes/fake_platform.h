@@ -1,0 +1,82 @@
+#pragma once
+
+#include "services/platform.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+// Platform fakes that record what the application asked for. Header-only.
+
+class FakeUrlOpener final : public UrlOpener {
+public:
+    enum class Answer { Opened, Failed, Later };
+
+    explicit FakeUrlOpener(Answer answer = Answer::Opened) : m_answer(answer) {}
+
+    void open(const QUrl &url, std::function<void(bool)> done) override {
+        opened.append(url);
+        switch (m_answer) {
+        case Answer::Opened:
+            done(true);
+            break;
+        case Answer::Failed:
+            done(false);
+            break;
+        case Answer::Later:
+            pending.append(std::move(done));
+            break;
+        }
+    }
+
+    // Answers the oldest request held back with Answer::Later.
+    void answer(bool result) {
+        if (pending.isEmpty())
+            return;
+        auto done = pending.takeFirst();
+        done(result);
+    }
+
+    void setAnswer(Answer answer) { m_answer = answer; }
+
+    QList<QUrl> opened;
+    QList<std::function<void(bool)>> pending;
+
+private:
+    Answer m_answer;
+};
+
+class FakeAlertSound final : public AlertSound {
+public:
+    void play() override { ++plays; }
+    int plays = 0;
+};
+
+class FakeAppInfo final : public AppInfo {
+public:
+    FakeAppInfo(QString version = QStringLiteral("1.2.3"), QString build = QStringLiteral("45"))
+        : m_version(std::move(version)), m_build(std::move(build)) {}
+    [[nodiscard]] QString version() const override { return m_version; }
+    [[nodiscard]] QString buildNumber() const override { return m_build; }
+
+private:
+    QString m_version;
+    QString m_build;
+};
+
+// Registers a platform for the lifetime of a test and restores the previous one afterwards.
+class ScopedPlatform final {
+public:
+    explicit ScopedPlatform(const Platform &platform) : m_previous(Platform::get()) {
+        Platform::set(platform);
+    }
+    ~ScopedPlatform() { Platform::set(m_previous); }
+    ScopedPlatform(const ScopedPlatform &) = delete;
+    ScopedPlatform &operator=(const ScopedPlatform &) = delete;
+
+private:
+    Platform m_previous;
+};

@@ -1,0 +1,513 @@
+#include "data/user_data_repository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(ShoppingItem)
+Q_DECLARE_METATYPE(NoteMap)
+Q_DECLARE_METATYPE(ThemeMode)
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A value as it appears on an INI line: quoted, with " and \ escaped.
+QByteArray iniQuoted(const QByteArray &text) {
+    QByteArray out = text;
+    out.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + out + '"';
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+ino_t inodeOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_ino;
+}
+
+ShoppingItem item(const QString &text, std::optional<QString> source = std::nullopt,
+                  bool done = false) {
+    return ShoppingItem{text, std::move(source), done};
+}
+
+using Call = std::function<void(UserDataRepository &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+class TestUserDataRepository final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void callsBeforeInitThrow_data();
+    void callsBeforeInitThrow();
+    void opensTheUsersStore();
+    void secondInitDoesNothing();
+
+    void readsFavorites_data();
+    void readsFavorites();
+    void readsShoppingList_data();
+    void readsShoppingList();
+    void readsNotes_data();
+    void readsNotes();
+    void readsThemeMode_data();
+    void readsThemeMode();
+
+    void storedFormats();
+    void roundTripsThroughTheFile();
+
+    void writesReachDiskFromTheEventLoop();
+    void writesReachDiskAtDestruction();
+    void fileIsPrivateToItsOwner();
+    void saveReplacesTheFileAtomically();
+    void unopenableStoreFailsUntouched_data();
+    void unopenableStoreFailsUntouched();
+
+private:
+    // Writes the INI text to a fresh store file and opens a repository on it.
+    std::unique_ptr<UserDataRepository> openWith(const QByteArray &ini);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestUserDataRepository::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath("Brothwell.ini");
+}
+
+std::unique_ptr<UserDataRepository> TestUserDataRepository::openWith(const QByteArray &ini) {
+    if (!ini.isNull()) {
+        QFile f(m_path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(ini) != ini.size())
+            return nullptr;
+    }
+    auto repo = std::make_unique<UserDataRepository>(m_path);
+    const UserDataRepository::InitResult result = repo->init();
+    if (!result.ok) {
+        qWarning() << result.errorString;
+        return nullptr;
+    }
+    return repo;
+}
+
+void TestUserDataRepository::callsBeforeInitThrow_data() {
+    QTest::addColumn<Call>("call");
+    QTest::newRow("getFavorites") << Call([](UserDataRepository &r) { (void)r.getFavorites(); });
+    QTest::newRow("setFavorites") << Call([](UserDataRepository &r) { r.setFavorites({1}); });
+    QTest::newRow("getShoppingList")
+        << Call([](UserDataRepository &r) { (void)r.getShoppingList(); });
+    QTest::newRow("setShoppingList") << Call([](UserDataRepository &r) { r.setShoppingList({}); });
+    QTest::newRow("getNotes") << Call([](UserDataRepository &r) { (void)r.getNotes(); });
+    QTest::newRow("setNotes") << Call([](UserDataRepository &r) { r.setNotes({}); });
+    QTest::newRow("getThemeMode") << Call([](UserDataRepository &r) { (void)r.getThemeMode(); });
+    QTest::newRow("setThemeMode") << Call(
+        [](UserDataRepository &r) { r.setThemeMode(ThemeMode::Dark); });
+}
+
+void TestUserDataRepository::callsBeforeInitThrow() {
+    QFETCH(Call, call);
+    UserDataRepository repo(m_path);
+    try {
+        call(repo);
+        QFAIL("no exception");
+    } catch (const std::logic_error &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), "UserDataRepository.init() was not called");
+    }
+    // Nothing was created on the way.
+    QVERIFY(!QFile::exists(m_path));
+}
+
+void TestUserDataRepository::opensTheUsersStore() {
+    // The test runs with its own XDG_CONFIG_HOME.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QVERIFY(!configHome.isEmpty());
+    const QString expected = configHome + "/Quillfern/Brothwell.ini";
+    QFile::remove(expected);
+
+    {
+        UserDataRepository repo;
+        QVERIFY(repo.fileName().isEmpty());
+        const auto result = repo.init();
+        QVERIFY2(result.ok, qPrintable(result.errorString));
+        QVERIFY(repo.isOpen());
+        QCOMPARE(repo.fileName(), expected);
+        QVERIFY(QFile::exists(expected));
+        QCOMPARE(modeOf(expected), mode_t(0600));
+        QVERIFY(repo.setThemeMode(ThemeMode::Light));
+    }
+    UserDataRepository again;
+    QVERIFY(again.init().ok);
+    QCOMPARE(again.getThemeMode(), ThemeMode::Light);
+    QVERIFY(QFile::remove(expected));
+}
+
+void TestUserDataRepository::secondInitDoesNothing() {
+    UserDataRepository repo(m_path);
+    QVERIFY(repo.init().ok);
+    QVERIFY(repo.setFavorites({3}));
+    QVERIFY(repo.init().ok);
+    QCOMPARE(repo.getFavorites(), QList<qint64>({3}));
+}
+
+void TestUserDataRepository::readsFavorites_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("absent") << QByteArray("[General]\nother=1\n") << QList<qint64>{};
+    QTest::newRow("bad elements dropped, repeats collapse")
+        << QByteArray("[General]\nfavorites=3, x, 3, 12\n") << QList<qint64>{3, 12};
+    QTest::newRow("stored order kept")
+        << QByteArray("[General]\nfavorites=12, 3, -4\n") << QList<qint64>{12, 3, -4};
+    QTest::newRow("one element reads back as a text")
+        << QByteArray("[General]\nfavorites=7\n") << QList<qint64>{7};
+    QTest::newRow("empty list") << QByteArray("[General]\nfavorites=@Invalid()\n")
+                                << QList<qint64>{};
+    QTest::newRow("signs and zeros")
+        << QByteArray("[General]\nfavorites=+7, 007, -0, 0\n") << QList<qint64>{7, 0};
+    QTest::newRow("not decimal integers")
+        << QByteArray("[General]\nfavorites=3.0, 1e2, 0x10, 99999999999999999999, \"\"\n")
+        << QList<qint64>{};
+    QTest::newRow("64-bit ids") << QByteArray("[General]\nfavorites=9007199254740993\n")
+                                << QList<qint64>{Q_INT64_C(9007199254740993)};
+    QTest::newRow("no file") << QByteArray() << QList<qint64>{};
+}
+
+void TestUserDataRepository::readsFavorites() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QList<qint64>, expected);
+    auto repo = openWith(ini);
+    QVERIFY(repo);
+    QCOMPARE(repo->getFavorites(), expected);
+}
+
+void TestUserDataRepository::readsShoppingList_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QList<ShoppingItem>>("expected");
+    const QByteArray none; // the key is absent
+
+    QTest::newRow("absent") << none << QList<ShoppingItem>{};
+    QTest::newRow("valid") << QByteArray(
+                                  R"([{"text":"2 eggs","source":"Shoyu Ramen","done":false},)"
+                                  R"({"text":"Nori","done":true}])")
+                           << QList<ShoppingItem>{item("2 eggs", "Shoyu Ramen"),
+                                                  item("Nori", std::nullopt, true)};
+    QTest::newRow("empty array") << QByteArray("[]") << QList<ShoppingItem>{};
+    QTest::newRow("done missing or null, source null")
+        << QByteArray(R"([{"text":"a"},{"text":"b","done":null,"source":null}])")
+        << QList<ShoppingItem>{item("a"), item("b")};
+    QTest::newRow("unknown keys ignored") << QByteArray(R"([{"qty":2,"text":"a","done":true}])")
+                                          << QList<ShoppingItem>{item("a", std::nullopt, true)};
+    QTest::newRow("non-ASCII and escapes")
+        << QByteArray(R"([{"text":"Crème \"fraîche\", 2\u00bd cups 🍜"}])")
+        << QList<ShoppingItem>{item(QString::fromUtf8("Crème \"fraîche\", 2½ cups 🍜"))};
+    // One bad element empties the whole list.
+    QTest::newRow("second element with numeric text")
+        << QByteArray(R"([{"text":"a","done":false},{"text":5,"done":false}])")
+        << QList<ShoppingItem>{};
+    QTest::newRow("text missing") << QByteArray(R"([{"text":"a"},{"done":true}])")
+                                  << QList<ShoppingItem>{};
+    QTest::newRow("text null") << QByteArray(R"([{"text":null}])") << QList<ShoppingItem>{};
+    QTest::newRow("done a string")
+        << QByteArray(R"([{"text":"a","done":"true"}])") << QList<ShoppingItem>{};
+    QTest::newRow("done a number")
+        << QByteArray(R"([{"text":"a","done":1}])") << QList<ShoppingItem>{};
+    QTest::newRow("source a number")
+        << QByteArray(R"([{"text":"a","source":3}])") << QList<ShoppingItem>{};
+    QTest::newRow("element not an object")
+        << QByteArray(R"([{"text":"a"},"b"])") << QList<ShoppingItem>{};
+    QTest::newRow("top level object") << QByteArray(R"({"text":"a"})") << QList<ShoppingItem>{};
+    QTest::newRow("not JSON") << QByteArray(R"([{"text":"a")") << QList<ShoppingItem>{};
+    QTest::newRow("empty text") << QByteArray("") << QList<ShoppingItem>{};
+}
+
+void TestUserDataRepository::readsShoppingList() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QList<ShoppingItem>, expected);
+    QByteArray ini = "[General]\n";
+    if (!stored.isNull())
+        ini += "shopping_list=" + iniQuoted(stored) + "\n";
+    auto repo = openWith(ini);
+    QVERIFY(repo);
+    QCOMPARE(repo->getShoppingList(), expected);
+}
+
+void TestUserDataRepository::readsNotes_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QList<NoteMap::Entry>>("expected");
+    using E = QList<NoteMap::Entry>;
+
+    QTest::newRow("absent") << QByteArray() << E{};
+    QTest::newRow("keys that are not integers skipped")
+        << QByteArray(R"({"4":"less soy","abc":"x","7":"more chili"})")
+        << E{{4, "less soy"}, {7, "more chili"}};
+    QTest::newRow("skipped key whatever its value")
+        << QByteArray(R"({"abc":3,"4":"a"})") << E{{4, "a"}};
+    // QJsonObject would reorder these as "10", "9".
+    QTest::newRow("map order kept")
+        << QByteArray(R"({"9":"x","10":"y","-2":"z"})") << E{{9, "x"}, {10, "y"}, {-2, "z"}};
+    QTest::newRow("repeated id replaces in place")
+        << QByteArray(R"({"7":"a","8":"b","07":"c"})") << E{{7, "c"}, {8, "b"}};
+    QTest::newRow("non-string value empties all") << QByteArray(R"({"4":"a","7":3})") << E{};
+    QTest::newRow("null value empties all") << QByteArray(R"({"4":null})") << E{};
+    QTest::newRow("top level array") << QByteArray(R"(["a"])") << E{};
+    QTest::newRow("not JSON") << QByteArray(R"({"4":"a")") << E{};
+    QTest::newRow("empty object") << QByteArray("{}") << E{};
+}
+
+void TestUserDataRepository::readsNotes() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QList<NoteMap::Entry>, expected);
+    QByteArray ini = "[General]\n";
+    if (!stored.isNull())
+        ini += "notes=" + iniQuoted(stored) + "\n";
+    auto repo = openWith(ini);
+    QVERIFY(repo);
+    QCOMPARE(repo->getNotes().entries(), expected);
+}
+
+void TestUserDataRepository::readsThemeMode_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<ThemeMode>("expected");
+    QTest::newRow("absent") << QByteArray("[General]\n") << ThemeMode::System;
+    QTest::newRow("system") << QByteArray("[General]\ntheme_mode=system\n") << ThemeMode::System;
+    QTest::newRow("light") << QByteArray("[General]\ntheme_mode=light\n") << ThemeMode::Light;
+    QTest::newRow("dark") << QByteArray("[General]\ntheme_mode=dark\n") << ThemeMode::Dark;
+    QTest::newRow("Dark") << QByteArray("[General]\ntheme_mode=Dark\n") << ThemeMode::System;
+    QTest::newRow("padded") << QByteArray("[General]\ntheme_mode=\" dark\"\n") << ThemeMode::System;
+    QTest::newRow("a list") << QByteArray("[General]\ntheme_mode=dark, light\n")
+                            << ThemeMode::System;
+    QTest::newRow("other") << QByteArray("[General]\ntheme_mode=sepia\n") << ThemeMode::System;
+}
+
+void TestUserDataRepository::readsThemeMode() {
+    QFETCH(QByteArray, ini);
+    QFETCH(ThemeMode, expected);
+    auto repo = openWith(ini);
+    QVERIFY(repo);
+    QCOMPARE(repo->getThemeMode(), expected);
+}
+
+void TestUserDataRepository::storedFormats() {
+    {
+        auto repo = openWith(QByteArray());
+        QVERIFY(repo);
+        QVERIFY(repo->setFavorites({3, 12, -4}));
+        QVERIFY(repo->setShoppingList(
+            {item("2 eggs", "Shoyu Ramen"), item("Nori", std::nullopt, true)}));
+        NoteMap notes;
+        notes.insert(9, "x");
+        notes.insert(10, "say \"hi\"");
+        QVERIFY(repo->setNotes(notes));
+        QVERIFY(repo->setThemeMode(ThemeMode::Dark));
+    }
+    // Read the file as another program would.
+    QSettings raw(m_path, QSettings::IniFormat);
+    QCOMPARE(raw.value("favorites").toStringList(), QStringList({"3", "12", "-4"}));
+    // Compact JSON; an item without a source has no "source" key.
+    QCOMPARE(raw.value("shopping_list").toString(),
+             R"([{"text":"2 eggs","source":"Shoyu Ramen","done":false},)"
+             R"({"text":"Nori","done":true}])");
+    QCOMPARE(raw.value("notes").toString(), R"({"9":"x","10":"say \"hi\""})");
+    QCOMPARE(raw.value("theme_mode").toString(), "dark");
+}
+
+void TestUserDataRepository::roundTripsThroughTheFile() {
+    const QList<ShoppingItem> items = {
+        item("a, b; c=d \\ \"e\"", "Pho, \"the\" best"),
+        item("@first", QString()), // an empty source is still a source
+        item(QString::fromUtf8("Crème fraîche 🍜\n\t\u3000"), std::nullopt, true),
+        item(QString::fromUtf16(u"lone \xd800 surrogate")),
+    };
+    NoteMap notes;
+    notes.insert(12, "less soy");
+    notes.insert(4, QString::fromUtf8("mehr Schärfe, \"bitte\""));
+    notes.insert(Q_INT64_C(9007199254740993), "@[General]\n=;");
+    const QList<qint64> favorites = {Q_INT64_C(9007199254740993), -1, 0};
+
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark, ThemeMode::System}) {
+        {
+            UserDataRepository repo(m_path);
+            QVERIFY(repo.init().ok);
+            QVERIFY(repo.setFavorites(favorites));
+            QVERIFY(repo.setShoppingList(items));
+            QVERIFY(repo.setNotes(notes));
+            QVERIFY(repo.setThemeMode(mode));
+            // Memory answers at once.
+            QCOMPARE(repo.getFavorites(), favorites);
+            QCOMPARE(repo.getShoppingList(), items);
+            QCOMPARE(repo.getNotes(), notes);
+            QCOMPARE(repo.getThemeMode(), mode);
+        }
+        UserDataRepository reopened(m_path);
+        QVERIFY(reopened.init().ok);
+        QCOMPARE(reopened.getFavorites(), favorites);
+        QCOMPARE(reopened.getShoppingList(), items);
+        QCOMPARE(reopened.getNotes().entries(), notes.entries());
+        QCOMPARE(reopened.getThemeMode(), mode);
+    }
+
+    // Empty values stay empty.
+    {
+        UserDataRepository repo(m_path);
+        QVERIFY(repo.init().ok);
+        QVERIFY(repo.setFavorites({}));
+        QVERIFY(repo.setShoppingList({}));
+        QVERIFY(repo.setNotes({}));
+    }
+    UserDataRepository reopened(m_path);
+    QVERIFY(reopened.init().ok);
+    QVERIFY(reopened.getFavorites().isEmpty());
+    QVERIFY(reopened.getShoppingList().isEmpty());
+    QVERIFY(reopened.getNotes().isEmpty());
+}
+
+void TestUserDataRepository::writesReachDiskFromTheEventLoop() {
+    UserDataRepository repo(m_path);
+    QVERIFY(repo.init().ok);
+    QVERIFY(repo.setFavorites({3, 12}));
+    QVERIFY(repo.setThemeMode(ThemeMode::Dark));
+    // The repository stays open; only the event loop can have saved it.
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("favorites=3, 12"), 2000);
+    QVERIFY(readAll(m_path).contains("theme_mode=dark"));
+}
+
+void TestUserDataRepository::writesReachDiskAtDestruction() {
+    {
+        UserDataRepository repo(m_path);
+        QVERIFY(repo.init().ok);
+        QVERIFY(repo.setFavorites({5}));
+    } // no event loop ran
+    QVERIFY(readAll(m_path).contains("favorites=5"));
+}
+
+void TestUserDataRepository::fileIsPrivateToItsOwner() {
+    // Even with a permissive umask the new file is owner-only.
+    const mode_t oldMask = ::umask(0);
+    UserDataRepository repo(m_path);
+    const bool ok = repo.init().ok;
+    ::umask(oldMask);
+    QVERIFY(ok);
+    QCOMPARE(modeOf(m_path), mode_t(0600));
+
+    // The save goes through a temporary file renamed over the old one; it keeps 0600.
+    const ino_t before = inodeOf(m_path);
+    QVERIFY(repo.setFavorites({1}));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("favorites=1"), 2000);
+    QVERIFY(inodeOf(m_path) != before);
+    QCOMPARE(modeOf(m_path), mode_t(0600));
+    QVERIFY(repo.setFavorites({2}));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("favorites=2"), 2000);
+    QCOMPARE(modeOf(m_path), mode_t(0600));
+}
+
+void TestUserDataRepository::saveReplacesTheFileAtomically() {
+    UserDataRepository repo(m_path);
+    QVERIFY(repo.init().ok);
+    QVERIFY(repo.setNotes(NoteMap({{1, "first"}})));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("first"), 2000);
+    const QByteArray firstSave = readAll(m_path);
+
+    // A second name for the saved file: a save that rewrote the file in place would change it.
+    const QString oldLink = m_dir->filePath("old-inode");
+    QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(oldLink).constData()),
+             0);
+    QVERIFY(repo.setNotes(NoteMap({{1, "second"}})));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("second"), 2000);
+    QCOMPARE(readAll(oldLink), firstSave);
+    QVERIFY(inodeOf(oldLink) != inodeOf(m_path));
+    QVERIFY(!readAll(m_path).contains("first"));
+
+    // No temporary or lock file is left beside it.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"Brothwell.ini", "old-inode"}));
+}
+
+void TestUserDataRepository::unopenableStoreFailsUntouched_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("path is a folder") << "folder";
+    QTest::newRow("not an INI file") << "format";
+    QTest::newRow("unreadable file") << "unreadable";
+    QTest::newRow("folder cannot be created") << "parent";
+}
+
+void TestUserDataRepository::unopenableStoreFailsUntouched() {
+    QFETCH(QString, kind);
+    QString path = m_path;
+    QByteArray content;
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "format") {
+        content = "[General\nfavorites=3\n";
+        writeFile(path, content);
+    } else if (kind == "unreadable") {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        content = "[General]\nfavorites=3\n";
+        writeFile(path, content);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else {
+        const QString blocker = m_dir->filePath("Quillfern");
+        writeFile(blocker, "not a folder");
+        content = "not a folder";
+        path = blocker + "/Brothwell.ini";
+    }
+    const QString watched = kind == "parent" ? m_dir->filePath("Quillfern") : path;
+    const QFileInfo before(watched);
+    const mode_t modeBefore = modeOf(watched);
+
+    {
+        UserDataRepository repo(path);
+        const UserDataRepository::InitResult result = repo.init();
+        QVERIFY(!result.ok);
+        QVERIFY2(result.errorString.startsWith(path + ": "), qPrintable(result.errorString));
+        QVERIFY(!repo.isOpen());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)repo.getFavorites());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, repo.setFavorites({1}));
+        QTest::qWait(50); // any queued save would run now
+    }
+
+    const QFileInfo after(watched);
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.lastModified(), before.lastModified());
+    QCOMPARE(modeOf(watched), modeBefore);
+    if (kind == "folder") {
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    } else {
+        QFile::setPermissions(watched, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readAll(watched), content);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({watched.section('/', -1)}));
+}
+
+QTEST_GUILESS_MAIN(TestUserDataRepository)
+#include "tst_user_data_repository.moc"

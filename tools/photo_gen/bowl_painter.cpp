@@ -1,0 +1,775 @@
+#include "bowl_painter.h"
+
+#include "layers.h"
+#include "paint_kit.h"
+#include "toppings.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <algorithm>
+
+using namespace kit;
+
+namespace {
+
+constexpr double kSide = 1080.0;
+
+struct Glaze {
+    QColor rim;
+    QColor inside;
+    QColor accent; // a painted line near the lip; alpha 0 for none
+    bool speckled;
+};
+
+// Table surfaces -----------------------------------------------------------------------
+
+void woodTable(QPainter &p, Rng &rng, const QColor &light, const QColor &dark) {
+    const bool vertical = rng.chance(0.5);
+    p.save();
+    if (vertical) {
+        p.translate(kSide, 0);
+        p.rotate(90);
+    }
+    double y = -rng.range(0, 120);
+    while (y < kSide) {
+        const double h = rng.range(170, 250);
+        const QColor base = mix(light, dark, rng.range(0.1, 0.9));
+        QLinearGradient g(0, y, 0, y + h);
+        g.setColorAt(0, shade(base, 0.9));
+        g.setColorAt(0.5, shade(base, 1.04));
+        g.setColorAt(1, shade(base, 0.88));
+        p.fillRect(QRectF(0, y, kSide, h), g);
+        const double wave = rng.range(0, 360);
+        for (int i = 0; i < 36; ++i) {
+            const double gy = y + rng.range(4, h - 4);
+            QPainterPath grain;
+            grain.moveTo(-10, gy);
+            for (int k = 1; k <= 6; ++k) {
+                const double x = k * kSide / 6 + 10;
+                grain.quadTo(x - kSide / 12, gy + std::sin(rad(wave + i * 13 + k * 40)) * 6,
+                             x, gy + std::sin(rad(wave + k * 55)) * 3);
+            }
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(withAlpha(shade(base, rng.range(0.55, 0.8)), int(rng.range(20, 60))),
+                          rng.range(0.8, 2.6)));
+            p.drawPath(grain);
+        }
+        if (rng.chance(0.35)) {
+            const QPointF knot(rng.range(80, kSide - 80), y + h * rng.range(0.3, 0.7));
+            for (int k = 0; k < 5; ++k) {
+                p.setPen(QPen(withAlpha(shade(base, 0.55), 60), 1.6));
+                p.drawEllipse(knot, 8 + k * 7, 4 + k * 3.2);
+            }
+        }
+        p.setPen(QPen(withAlpha(shade(dark, 0.4), 170), 3));
+        p.drawLine(QPointF(0, y), QPointF(kSide, y));
+        p.setPen(QPen(withAlpha(shade(light, 1.2), 60), 1.2));
+        p.drawLine(QPointF(0, y + 2.5), QPointF(kSide, y + 2.5));
+        y += h;
+    }
+    p.restore();
+}
+
+void linenTable(QPainter &p, Rng &rng, const QColor &base) {
+    p.fillRect(QRectF(0, 0, kSide, kSide), base);
+    // A few broad, soft folds.
+    for (int i = 0; i < 4; ++i) {
+        const double x = rng.range(0, kSide);
+        QLinearGradient g(x - 120, 0, x + 120, 60);
+        g.setColorAt(0, withAlpha(shade(base, 0.8), 0));
+        g.setColorAt(0.5, withAlpha(shade(base, rng.chance(0.5) ? 0.82 : 1.12), 70));
+        g.setColorAt(1, withAlpha(shade(base, 0.8), 0));
+        p.fillRect(QRectF(0, 0, kSide, kSide), g);
+    }
+    // The weave: fine threads both ways with a little unevenness.
+    for (int i = 0; i < int(kSide); i += 4) {
+        p.setPen(QPen(withAlpha(shade(base, 0.78), int(rng.range(10, 30))), 1.2));
+        p.drawLine(QPointF(0, i + rng.range(-0.5, 0.5)), QPointF(kSide, i));
+        p.setPen(QPen(withAlpha(shade(base, 0.8), int(rng.range(8, 24))), 1.2));
+        p.drawLine(QPointF(i, 0), QPointF(i + rng.range(-0.5, 0.5), kSide));
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double y = rng.range(0, kSide), x = rng.range(0, kSide);
+        p.setPen(QPen(withAlpha(shade(base, 0.7), 40), 2));
+        p.drawLine(QPointF(x, y), QPointF(x + rng.range(30, 140), y));
+    }
+}
+
+void slateTable(QPainter &p, Rng &rng) {
+    const QColor base("#3a3e44");
+    p.fillRect(QRectF(0, 0, kSide, kSide), base);
+    for (int i = 0; i < 26; ++i) {
+        const QPointF c(rng.range(0, kSide), rng.range(0, kSide));
+        const double r = rng.range(120, 360);
+        QRadialGradient g(c, r);
+        g.setColorAt(0, withAlpha(shade(base, rng.chance(0.5) ? 1.25 : 0.7), 60));
+        g.setColorAt(1, withAlpha(base, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(c, r, r * rng.range(0.4, 1.0));
+    }
+    for (int i = 0; i < 500; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 225, 230, int(rng.range(10, 40))));
+        p.drawEllipse(QPointF(rng.range(0, kSide), rng.range(0, kSide)), 1.2, 1.2);
+    }
+}
+
+void table(QPainter &p, Rng &rng) {
+    switch (rng.below(7)) {
+    case 0: woodTable(p, rng, QColor("#d2a06a"), QColor("#a8713c")); break; // oak
+    case 1: woodTable(p, rng, QColor("#7a4e30"), QColor("#4a2c18")); break; // walnut
+    case 2: woodTable(p, rng, QColor("#e2cba6"), QColor("#c2a27a")); break; // ash
+    case 3: woodTable(p, rng, QColor("#9a6038"), QColor("#6e3e20")); break; // teak
+    case 4: linenTable(p, rng, QColor("#e8dfcf")); break;
+    case 5: linenTable(p, rng, QColor("#c9b79a")); break;
+    default: slateTable(p, rng); break;
+    }
+}
+
+// Props beside the bowl -----------------------------------------------------------------
+
+void chopsticks(QPainter &p, Rng &rng, QPointF at, double angle, double gap) {
+    const QColor woods[] = {QColor("#dcb880"), QColor("#5a3a22"), QColor("#9e2a20"),
+                            QColor("#1f1f22")};
+    const int kind = rng.below(4);
+    const QColor wood = woods[kind];
+    p.save();
+    p.translate(at);
+    p.rotate(angle);
+    for (int i = 0; i < 2; ++i) {
+        const double y = (i - 0.5) * gap;
+        const double spreadDeg = (i - 0.5) * 2.0;
+        QPainterPath stick;
+        QTransform t;
+        t.rotate(spreadDeg);
+        stick.moveTo(-380, y - 11);
+        stick.lineTo(330, y - 5.5);
+        stick.quadTo(338, y, 330, y + 5.5);
+        stick.lineTo(-380, y + 11);
+        stick.closeSubpath();
+        stick = t.map(stick);
+        QLinearGradient g(0, y - 11, 0, y + 11);
+        g.setColorAt(0, shade(wood, 1.3));
+        g.setColorAt(0.45, wood);
+        g.setColorAt(1, shade(wood, 0.6));
+        p.setPen(QPen(shade(wood, 0.5), 1));
+        p.setBrush(g);
+        p.drawPath(stick);
+        if (kind == 2 || kind == 3) {
+            // Lacquered sticks with a gold band near the grip.
+            p.setPen(QPen(QColor("#d8b050"), 5));
+            p.drawLine(t.map(QPointF(-250, y - 9)), t.map(QPointF(-250, y + 9)));
+        }
+    }
+    p.restore();
+}
+
+void sideDish(QPainter &p, Rng &rng, QPointF c, const BowlSpec &spec) {
+    const double r = 120;
+    QPainterPath dish;
+    dish.addEllipse(c, r, r);
+    dropShadow(p, dish, {10, 14}, 120);
+    p.setPen(Qt::NoPen);
+    p.setBrush(litBrush(dish.boundingRect(), QColor("#fbf8f2"), QColor("#d6cfc2")));
+    p.drawPath(dish);
+    QPainterPath well;
+    well.addEllipse(c, r * 0.72, r * 0.72);
+    p.setBrush(litBrush(well.boundingRect(), QColor("#d8d0c2"), QColor("#f6f2ea")));
+    p.drawPath(well);
+    QPainterPath sauce;
+    sauce.addEllipse(c, r * 0.6, r * 0.6);
+    const bool spicy = spec.surface.contains(Surface::ChiliOil);
+    QRadialGradient g(c, r * 0.6);
+    g.setColorAt(0, spicy ? QColor("#c8301a") : QColor("#5a2a10"));
+    g.setColorAt(1, spicy ? QColor("#8a1808") : QColor("#2a1206"));
+    p.setBrush(g);
+    p.drawPath(sauce);
+    for (int i = 0; i < 25; ++i) {
+        p.setBrush(spicy ? QColor(120, 10, 0, 160) : QColor(230, 200, 150, 120));
+        p.drawEllipse(c + polar(rng.range(0, 360), r * 0.5 * std::sqrt(rng.unit())), 2.2, 1.6);
+    }
+    gloss(p, c + QPointF(-r * 0.25, -r * 0.28), r * 0.2, r * 0.08, 150);
+}
+
+// The bowl ------------------------------------------------------------------------------
+
+Glaze glazeFor(Rng &rng) {
+    switch (rng.below(6)) {
+    case 0: return {QColor("#f6f3ec"), QColor("#efe9de"), QColor("#2b4c86"), false};
+    case 1: return {QColor("#26272b"), QColor("#2f3034"), QColor(0, 0, 0, 0), false};
+    case 2: return {QColor("#2c3f6a"), QColor("#e9e4d8"), QColor(0, 0, 0, 0), true};
+    case 3: return {QColor("#a9c3a6"), QColor("#bed2b8"), QColor(0, 0, 0, 0), false};
+    case 4: return {QColor("#d9ccb6"), QColor("#e8dfcf"), QColor("#8a6a48"), true};
+    default: return {QColor("#a8382a"), QColor("#201c1a"), QColor("#d8b050"), false};
+    }
+}
+
+void bowlBody(QPainter &p, Rng &rng, QPointF c, double R, double Ri, const Glaze &g) {
+    // Cast shadow, soft, down and to the right.
+    QRadialGradient sh(c + QPointF(24, 32), R * 1.16);
+    sh.setColorAt(0.78, QColor(15, 8, 0, 120));
+    sh.setColorAt(0.88, QColor(15, 8, 0, 70));
+    sh.setColorAt(1, QColor(15, 8, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sh);
+    p.drawEllipse(c + QPointF(24, 32), R * 1.16, R * 1.16);
+
+    // The lip, lit from the top left.
+    QRadialGradient lip(c + QPointF(-R * 0.35, -R * 0.35), R * 1.6);
+    lip.setColorAt(0, shade(g.rim, 1.18));
+    lip.setColorAt(0.55, g.rim);
+    lip.setColorAt(1, shade(g.rim, 0.7));
+    p.setBrush(lip);
+    p.drawEllipse(c, R, R);
+    if (g.speckled) {
+        for (int i = 0; i < 260; ++i) {
+            const double a = rng.range(0, 360), r = rng.range(Ri, R * 0.995);
+            p.setBrush(QColor(60, 40, 20, int(rng.range(40, 120))));
+            p.drawEllipse(c + polar(a, r), 1.3, 1.3);
+        }
+    }
+    if (g.accent.alpha() > 0) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(g.accent, 3.5));
+        p.drawEllipse(c, (R + Ri) / 2 + 4, (R + Ri) / 2 + 4);
+    }
+    // Specular band along the lit side of the lip.
+    QLinearGradient hl(c + QPointF(-R, -R), c);
+    hl.setColorAt(0, QColor(255, 255, 255, 150));
+    hl.setColorAt(0.7, QColor(255, 255, 255, 0));
+    p.setPen(QPen(QBrush(hl), (R - Ri) * 0.3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - R * 0.94, c.y() - R * 0.94, R * 1.88, R * 1.88), 95 * 16, 80 * 16);
+    p.setPen(QPen(QColor(0, 0, 0, 60), 2));
+    p.drawEllipse(c, R, R);
+
+    // The inner wall, in shadow at the top left where the lip hides the light.
+    QLinearGradient wall(c + QPointF(-Ri, -Ri), c + QPointF(Ri, Ri));
+    wall.setColorAt(0, shade(g.inside, 0.62));
+    wall.setColorAt(0.5, shade(g.inside, 0.9));
+    wall.setColorAt(1, shade(g.inside, 1.06));
+    p.setPen(QPen(QColor(0, 0, 0, 70), 2));
+    p.setBrush(wall);
+    p.drawEllipse(c, Ri, Ri);
+}
+
+void broth(QPainter &p, QPointF c, double Rb, const Broth &b) {
+    QRadialGradient g(c + QPointF(-Rb * 0.12, -Rb * 0.12), Rb * 1.08);
+    g.setColorAt(0, shade(b.centre, 1.06));
+    g.setColorAt(0.6, b.centre);
+    g.setColorAt(1, b.edge);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(c, Rb, Rb);
+}
+
+// The lip's shadow on the liquid, and the bright meniscus opposite.
+void brothRim(QPainter &p, QPointF c, double Rb) {
+    QPainterPath disc;
+    disc.addEllipse(c, Rb, Rb);
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath lit;
+        lit.addEllipse(c + QPointF(10 + i * 8, 13 + i * 10), Rb, Rb);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 8, 0, 34));
+        p.drawPath(disc.subtracted(lit));
+    }
+    QLinearGradient m(c + QPointF(-Rb, -Rb), c + QPointF(Rb, Rb));
+    m.setColorAt(0.5, QColor(255, 255, 255, 0));
+    m.setColorAt(1, QColor(255, 255, 255, 110));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(m), 3));
+    p.drawEllipse(c, Rb - 2, Rb - 2);
+}
+
+struct NoodleLook {
+    double width;
+    double amplitude;
+    double wavelength;
+    QColor body;
+    QColor edge;
+    int alpha;
+};
+
+NoodleLook noodleLook(Noodle n) {
+    switch (n) {
+    case Noodle::Thin: return {6.5, 1.2, 90, QColor("#f3dc98"), QColor("#c6a35a"), 255};
+    case Noodle::ThickWavy: return {13, 8, 46, QColor("#f2d070"), QColor("#bf8e36"), 255};
+    case Noodle::Udon: return {24, 2.5, 170, QColor("#faf6ea"), QColor("#d2c6ac"), 255};
+    case Noodle::Soba: return {8.5, 1, 130, QColor("#a48c72"), QColor("#66503c"), 255};
+    case Noodle::Vermicelli: return {4.2, 2.5, 55, QColor("#f8f6f0"), QColor("#cfc8ba"), 240};
+    case Noodle::FlatRice: return {17, 3, 130, QColor("#f6f3ec"), QColor("#d4cdbf"), 225};
+    case Noodle::Glass: return {7, 4.5, 70, QColor("#b8ae9e"), QColor("#6e6658"), 205};
+    case Noodle::Wide: return {21, 4, 110, QColor("#f2e4c0"), QColor("#c0aa7a"), 255};
+    case Noodle::Egg: return {6.5, 5, 30, QColor("#f6d476"), QColor("#c4963a"), 255};
+    case Noodle::Ramen: break;
+    }
+    return {9.5, 6.5, 38, QColor("#f4d98a"), QColor("#c69c48"), 255};
+}
+
+void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double deg,
+            double length, int alpha, bool tucked = false) {
+    const QPointF dir = polar(deg, 1), perp = polar(deg + 90, 1);
+    const double phase = rng.range(0, 360);
+    const double wl = look.wavelength * rng.range(0.85, 1.15);
+    const double amp = look.amplitude * rng.range(0.8, 1.2);
+    const double bend = rng.range(-0.0006, 0.0006);
+    QPainterPath path;
+    for (double t = 0; t <= length; t += 4) {
+        const QPointF q = from + dir * t +
+                          perp * (amp * std::sin(rad(phase + t * 360 / wl)) + bend * t * (length - t));
+        t == 0 ? path.moveTo(q) : path.lineTo(q);
+    }
+    const QColor body = vary(look.body, rng, 0.05);
+    const auto brushFor = [&](const QColor &col, int a) -> QBrush {
+        if (!tucked)
+            return withAlpha(col, a);
+        // Both ends turn down into the pile, into shade.
+        QLinearGradient g(from, from + dir * length);
+        g.setColorAt(0, withAlpha(shade(col, 0.55), a / 3));
+        g.setColorAt(0.14, withAlpha(col, a));
+        g.setColorAt(0.86, withAlpha(col, a));
+        g.setColorAt(1, withAlpha(shade(col, 0.55), a / 3));
+        return g;
+    };
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(brushFor(look.edge, alpha), look.width + 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(path);
+    p.setPen(QPen(brushFor(body, alpha), look.width, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(path);
+    p.setPen(QPen(brushFor(shade(body, 1.5), alpha / 2), look.width * 0.28, Qt::SolidLine,
+                  Qt::RoundCap));
+    p.drawPath(path.translated(perp * (-look.width * 0.2)));
+}
+
+void noodles(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg, const BowlSpec &spec) {
+    const NoodleLook look = noodleLook(spec.noodle);
+    const Broth &b = spec.broth;
+    QPainterPath disc;
+    disc.addEllipse(c, Rb, Rb);
+    const QRectF bowlArea(c.x() - Rb, c.y() - Rb, 2 * Rb, 2 * Rb);
+
+    // Strands under the surface, soft and faint through a clear broth.
+    if (b.opacity < 0.8) {
+        const double opacity = (0.8 - b.opacity) * 0.9;
+        layers::blurred(p, bowlArea, [&](QPainter &lp) {
+            lp.setClipPath(disc);
+            for (int i = 0; i < 34; ++i) {
+                const double deg = noodleDeg + 90 + rng.range(-40, 40);
+                const QPointF from = c + polar(noodleDeg, Rb * 0.2) +
+                                     polar(deg + 90, rng.range(-Rb * 0.9, Rb * 0.9)) - polar(deg, Rb * 1.2);
+                strand(lp, rng, look, from, deg, Rb * 2.4, 255);
+            }
+            lp.setClipping(false);
+        }, 5, opacity);
+        // The broth over them.
+        QRadialGradient veil(c, Rb);
+        veil.setColorAt(0, withAlpha(b.centre, 90));
+        veil.setColorAt(1, withAlpha(b.edge, 160));
+        p.setPen(Qt::NoPen);
+        p.setBrush(veil);
+        p.drawEllipse(c, Rb, Rb);
+    }
+
+    // The pile lifted above the surface: folded clumps, each its own direction, one layer
+    // with one shadow, fading into the broth at its edge.
+    const QPointF m = c + polar(noodleDeg, Rb * 0.24);
+    const double pileRx = Rb * 0.78, pileRy = Rb * 0.6;
+    QTransform pileT;
+    pileT.translate(m.x(), m.y());
+    pileT.rotate(noodleDeg + 90);
+    QTransform fadeT;
+    fadeT.scale(pileRx, pileRy);
+    fadeT *= pileT;
+    const QRectF pileArea = fadeT.mapRect(QRectF(-1, -1, 2, 2)).intersected(bowlArea);
+    layers::withShadow(p, pileArea, [&](QPainter &lp) {
+        const int clumps = 7;
+        for (int k = 0; k < clumps; ++k) {
+            const QPointF cc = pileT.map(QPointF(rng.range(-0.55, 0.55) * pileRx,
+                                                 rng.range(-0.45, 0.45) * pileRy));
+            const double rx = Rb * rng.range(0.3, 0.42), ry = Rb * rng.range(0.2, 0.3);
+            QTransform t;
+            t.translate(cc.x(), cc.y());
+            t.rotate(noodleDeg + rng.range(-50, 50));
+            const QPainterPath clump = t.map(blob(rng, rx, ry, 0.18, 10));
+            // Contact shadow of this fold on those below it.
+            QRadialGradient contact(QPointF(0, 0), 1.0);
+            contact.setColorAt(0.6, QColor(40, 20, 0, 80));
+            contact.setColorAt(1, QColor(40, 20, 0, 0));
+            QBrush contactBrush(contact);
+            QTransform ct;
+            ct.scale(rx * 1.1, ry * 1.2);
+            ct *= t;
+            ct.translate(3, 5);
+            contactBrush.setTransform(ct);
+            lp.setPen(Qt::NoPen);
+            lp.setBrush(contactBrush);
+            lp.drawRect(clump.boundingRect().adjusted(-20, -20, 20, 20));
+            lp.save();
+            lp.setClipPath(disc);
+            // Strands run along the fold and end where they turn down into the pile.
+            const double dirDeg = noodleDeg + rng.range(-50, 50);
+            QTransform along;
+            along.translate(cc.x(), cc.y());
+            along.rotate(dirDeg);
+            const int count = int(2 * ry / (look.width * 0.55));
+            for (int i = 0; i < count; ++i) {
+                const double y = rng.range(-1.0, 1.0);
+                const double half = rx * std::sqrt(std::max(0.0, 1 - y * y)) * rng.range(0.85, 1.05);
+                if (half < look.width * 2)
+                    continue;
+                const QPointF from = along.map(QPointF(-half, y * ry));
+                strand(lp, rng, look, from, dirDeg + rng.range(-4, 4), half * 2, look.alpha, true);
+            }
+            lp.restore();
+        }
+        QRadialGradient fade(QPointF(0, 0), 1.0);
+        fade.setColorAt(0, QColor(0, 0, 0, 255));
+        fade.setColorAt(0.7, QColor(0, 0, 0, 255));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        QBrush fadeBrush(fade);
+        fadeBrush.setTransform(fadeT);
+        lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        lp.fillRect(bowlArea, fadeBrush);
+        lp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        QRadialGradient tint(QPointF(0, 0), 1.0);
+        tint.setColorAt(0.55, withAlpha(b.centre, 0));
+        tint.setColorAt(1, withAlpha(b.centre, int(90 + 110 * b.opacity)));
+        QBrush tintBrush(tint);
+        tintBrush.setTransform(fadeT);
+        lp.fillRect(bowlArea, tintBrush);
+    }, QPointF(3, 5), 12, 80);
+}
+
+void fatDrops(QPainter &p, Rng &rng, QPointF c, double Rb, const Broth &b, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double r = 1.5 + 11 * std::pow(rng.unit(), 2.6);
+        const QPointF q = c + polar(rng.range(0, 360), (Rb - r - 4) * std::sqrt(rng.unit()));
+        p.setPen(QPen(withAlpha(shade(b.fat, 0.7), 80), 1));
+        p.setBrush(withAlpha(b.fat, 95));
+        p.drawEllipse(q, r, r * 0.92);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 140));
+        p.drawEllipse(q + QPointF(-r * 0.35, -r * 0.35), r * 0.24, r * 0.18);
+    }
+}
+
+// A pool of oil floating on the broth: translucent, darker at the rim, with a highlight.
+void oilPool(QPainter &p, Rng &rng, QPointF q, double rx, double ry, const QColor &oil, int alpha) {
+    const QPainterPath d = blob(rng, rx, ry, 0.22, 9).translated(q);
+    p.setPen(QPen(withAlpha(shade(oil, 0.6), std::min(255, alpha + 30)), 1.3));
+    QRadialGradient g(q, std::max(rx, ry));
+    g.setColorAt(0, withAlpha(shade(oil, 1.12), alpha * 3 / 4));
+    g.setColorAt(1, withAlpha(oil, alpha));
+    p.setBrush(g);
+    p.drawPath(d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 235, 210, 120));
+    p.drawEllipse(q + QPointF(-rx * 0.35, -ry * 0.35), rx * 0.22, ry * 0.14);
+}
+
+void oilSurface(QPainter &p, Rng &rng, QPointF c, double Rb, Surface s) {
+    const auto anywhere = [&](double margin) {
+        return c + polar(rng.range(0, 360), (Rb - margin) * std::sqrt(rng.unit()));
+    };
+    switch (s) {
+    case Surface::ChiliOil: {
+        const QColor oil(224, 66, 18);
+        // Oil gathers at the rim in a ring of slicks.
+        for (int i = 0; i < 14; ++i) {
+            const double a = rng.range(0, 360);
+            oilPool(p, rng, c + polar(a, Rb * rng.range(0.86, 0.95)), rng.range(20, 50),
+                    rng.range(10, 18), oil, 150);
+        }
+        for (int i = 0; i < 70; ++i) {
+            const double r = 2 + 16 * std::pow(rng.unit(), 2.4);
+            const QPointF q = anywhere(r + 4);
+            oilPool(p, rng, q, r, r * rng.range(0.7, 1.0), oil, 165);
+            if (r > 8)
+                for (int k = 0; k < int(r / 2); ++k) {
+                    p.setBrush(QColor(120, 16, 4, 190));
+                    p.drawEllipse(q + polar(rng.range(0, 360), r * 0.6 * rng.unit()), 1.4, 1.1);
+                }
+        }
+        break;
+    }
+    case Surface::CurryOil:
+        for (int i = 0; i < 10; ++i)
+            oilPool(p, rng, c + polar(rng.range(0, 360), Rb * rng.range(0.86, 0.95)),
+                    rng.range(20, 46), rng.range(10, 16), QColor(214, 84, 20), 140);
+        for (int i = 0; i < 55; ++i) {
+            const double r = 2 + 12 * std::pow(rng.unit(), 2.4);
+            oilPool(p, rng, anywhere(r + 4), r, r * rng.range(0.7, 1.0), QColor(214, 84, 20), 150);
+        }
+        break;
+    case Surface::BlackOil:
+        // Mayu spreads in dark, thin patches with brown, translucent edges.
+        for (int i = 0; i < 7; ++i) {
+            const QPointF q = anywhere(Rb * 0.25);
+            const double rx = rng.range(40, 95), ry = rx * rng.range(0.35, 0.7);
+            p.save();
+            p.translate(q);
+            p.rotate(rng.range(0, 180));
+            const QPainterPath patch = blob(rng, rx, ry, 0.3, 11);
+            QRadialGradient g(QPointF(0, 0), rx);
+            g.setColorAt(0, QColor(22, 16, 12, 225));
+            g.setColorAt(0.75, QColor(40, 28, 18, 190));
+            g.setColorAt(1, QColor(90, 60, 30, 110));
+            p.setPen(QPen(QColor(60, 40, 24, 120), 1.2));
+            p.setBrush(g);
+            p.drawPath(patch);
+            p.restore();
+        }
+        for (int i = 0; i < 45; ++i) {
+            const double r = rng.range(1.5, 6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(26, 18, 14, 210));
+            p.drawEllipse(anywhere(r + 4), r, r * 0.9);
+        }
+        break;
+    case Surface::HerbSwirl: {
+        const QColor herb(56, 132, 42);
+        for (int i = 0; i < 4; ++i)
+            oilPool(p, rng, anywhere(Rb * 0.35), rng.range(24, 50), rng.range(16, 30), herb, 235);
+        for (int i = 0; i < 30; ++i) {
+            const double r = rng.range(2, 7);
+            oilPool(p, rng, anywhere(r + 4), r, r, herb, 225);
+        }
+        for (int i = 0; i < 60; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 90, 22, 200));
+            p.drawEllipse(anywhere(10), 1.6, 1.3);
+        }
+        break;
+    }
+    case Surface::CreamSwirl: {
+        QPainterPath sw;
+        const double phase = rng.range(0, 360);
+        const QPointF sc = c + polar(rng.range(0, 360), Rb * 0.15);
+        for (int k = 0; k <= 160; ++k) {
+            const double t = k / 160.0;
+            const QPointF q = sc + polar(phase + t * 400, Rb * (0.08 + 0.55 * t));
+            k == 0 ? sw.moveTo(q) : sw.lineTo(q);
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(252, 244, 232, 150), 18, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(sw);
+        p.setPen(QPen(QColor(255, 252, 246, 210), 8, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(sw);
+        break;
+    }
+    case Surface::EggRibbons:
+        for (int i = 0; i < 34; ++i) {
+            const QPointF q = anywhere(Rb * 0.15);
+            p.save();
+            p.translate(q);
+            p.rotate(rng.range(0, 360));
+            const QPainterPath rib = blob(rng, rng.range(22, 50), rng.range(7, 14), 0.35, 9);
+            dropShadow(p, rib, {2, 3}, 60);
+            p.setPen(QPen(QColor(236, 190, 80, 210), 1.2));
+            p.setBrush(QColor(250, 220, 104, 235));
+            p.drawPath(rib);
+            p.setBrush(QColor(255, 246, 210, 150));
+            p.setPen(Qt::NoPen);
+            p.drawPath(blob(rng, 12, 3, 0.3, 6));
+            p.restore();
+        }
+        break;
+    }
+}
+
+// A window's reflection on the liquid, soft, at the top left.
+void sheen(QPainter &p, QPointF c, double Rb, double opacity) {
+    QRadialGradient g(c + QPointF(-Rb * 0.42, -Rb * 0.46), Rb * 0.42);
+    g.setColorAt(0, QColor(255, 255, 255, int(70 - 30 * opacity)));
+    g.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(c + QPointF(-Rb * 0.42, -Rb * 0.46), Rb * 0.42, Rb * 0.3);
+}
+
+void nori(QPainter &p, Rng &rng, QPointF c, double Rb, double deg) {
+    for (int i = 0; i < 2; ++i) {
+        const double a = deg + (i - 0.5) * 18 + rng.range(-3, 3);
+        const QPointF at = c + polar(a, Rb * 0.8);
+        layers::withShadow(p, QRectF(at.x() - 160, at.y() - 160, 320, 320), [&](QPainter &lp) {
+            lp.translate(at);
+            lp.rotate(a - 90 + rng.range(-6, 6));
+            QPainterPath sheet;
+            sheet.addRect(QRectF(-75, -80, 150, 215));
+            QLinearGradient g(0, -80, 0, 135);
+            g.setColorAt(0, QColor("#18201a"));
+            g.setColorAt(0.45, QColor("#243020"));
+            g.setColorAt(1, QColor("#34432a"));
+            lp.setPen(QPen(QColor("#0e140e"), 1.5));
+            lp.setBrush(g);
+            lp.drawPath(sheet);
+            lp.setPen(QPen(QColor(100, 124, 80, 55), 1));
+            for (int k = 0; k < 22; ++k) {
+                const double y = rng.range(-76, 130);
+                lp.drawLine(QPointF(-72, y), QPointF(72, y + rng.range(-6, 6)));
+            }
+            // The end that dips in the broth is wet and dark.
+            QLinearGradient wet(0, -80, 0, -20);
+            wet.setColorAt(0, QColor(0, 0, 0, 90));
+            wet.setColorAt(1, QColor(0, 0, 0, 0));
+            lp.setPen(Qt::NoPen);
+            lp.setBrush(wet);
+            lp.drawRect(QRectF(-75, -80, 150, 60));
+            gloss(lp, QPointF(-20, 30), 46, 12, 30);
+        }, QPointF(8, 12), 14, 130);
+    }
+}
+
+// Toppings sit on a ring: the first (the protein) in front, the rest alternating to either
+// side of it; what does not fit goes near the far rim, over the noodles.
+struct Slot {
+    QPointF at;
+    double deg;
+    double size;
+};
+
+// Toppings laid on the noodle pile itself rather than round the ring.
+bool crowns(Topping t) {
+    switch (t) {
+    case Topping::CrispyNest:
+    case Topping::ButterPat:
+    case Topping::Burrata:
+    case Topping::RawEgg:
+    case Topping::Yolk:
+    case Topping::ScallionRelish:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int count) {
+    QList<Slot> out;
+    const int ring = std::min(count, 5);
+    for (int i = 0; i < count; ++i) {
+        const int k = (i + 1) / 2;
+        const double side = (i % 2) ? 1 : -1;
+        double deg, dist, size;
+        if (i == 0) {
+            deg = frontDeg;
+            dist = Rb * 0.42;
+            size = Rb * 0.62;
+        } else if (i < ring) {
+            deg = frontDeg + side * k * (ring > 3 ? 62 : 70) + rng.range(-6, 6);
+            dist = Rb * 0.56;
+            size = Rb * 0.44;
+        } else {
+            const int j = i - ring;
+            deg = frontDeg + 180 + (j - (count - ring - 1) / 2.0) * 44 + rng.range(-6, 6);
+            dist = Rb * 0.62;
+            size = Rb * 0.34;
+        }
+        out << Slot{c + polar(deg, dist), deg, size};
+    }
+    return out;
+}
+
+} // namespace
+
+QImage paintBowl(const BowlSpec &spec, int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / kSide, side / kSide);
+
+    Rng rng(std::uint64_t(spec.id) * 7919u + 17u);
+    table(p, rng);
+
+    const QPointF c(540 + rng.range(-24, 24), 540 + rng.range(-24, 24));
+    const double R = 430, Ri = R * 0.9, Rb = R * 0.85;
+    const double frontDeg = rng.range(0, 360);
+    const double noodleDeg = frontDeg + 180;
+
+    // Props under and beside the bowl.
+    const double cornerDeg = 45 + 90 * rng.below(4);
+    if (rng.chance(0.3))
+        sideDish(p, rng, QPointF(540, 540) + polar(cornerDeg + 180, 650), spec);
+
+    const Glaze glaze = glazeFor(rng);
+    bowlBody(p, rng, c, R, Ri, glaze);
+    broth(p, c, Rb, spec.broth);
+
+    QPainterPath disc;
+    disc.addEllipse(c, Rb, Rb);
+    p.save();
+    p.setClipPath(disc);
+    noodles(p, rng, c, Rb, noodleDeg, spec);
+    fatDrops(p, rng, c, Rb, spec.broth, spec.broth.opacity > 0.85 ? 45 : 80);
+    for (Surface s : spec.surface)
+        oilSurface(p, rng, c, Rb, s);
+    sheen(p, c, Rb, spec.broth.opacity);
+    brothRim(p, c, Rb);
+    p.restore();
+
+    // Ring toppings round the front, the protein over its neighbours, eggs over those; then
+    // what crowns the noodle pile.
+    QList<Topping> ring, crown;
+    for (Topping t : spec.toppings)
+        (crowns(t) ? crown : ring) << t;
+    const QList<Slot> places = toppingSlots(rng, c, Rb, frontDeg, int(ring.size()));
+    QList<int> order;
+    for (int i = int(ring.size()) - 1; i >= 0; --i)
+        order << i;
+    std::stable_partition(order.begin(), order.end(),
+                          [&](int i) { return ring[i] != Topping::EggHalves; });
+    QList<std::pair<Topping, Slot>> painting;
+    for (int i : order)
+        painting << std::pair{ring[i], places[i]};
+    const QPointF pile = c + polar(noodleDeg, Rb * 0.22);
+    for (int i = 0; i < crown.size(); ++i) {
+        const double size = Rb * (crown[i] == Topping::CrispyNest || crown[i] == Topping::RawEgg ? 0.56 : 0.42);
+        const QPointF at = pile + polar(noodleDeg + 90, (i - (crown.size() - 1) / 2.0) * Rb * 0.38);
+        painting << std::pair{crown[i], Slot{at, noodleDeg + rng.range(-30, 30), size}};
+    }
+    for (const auto &[topping, s] : painting) {
+        Rng local(rng.next());
+        const QRectF area(s.at.x() - s.size * 1.6, s.at.y() - s.size * 1.6, s.size * 3.2, s.size * 3.2);
+        layers::withShadow(p, area, [&](QPainter &lp) {
+            lp.translate(s.at);
+            lp.rotate(s.deg - 90);
+            drawTopping(lp, local, topping, s.size, spec);
+        }, QPointF(5, 8), 12, 120);
+    }
+    if (spec.nori)
+        nori(p, rng, c, Rb, noodleDeg + rng.range(-50, 50));
+
+    const QPointF heap = c + polar(noodleDeg, Rb * 0.2) + QPointF(rng.jitter() * 30, rng.jitter() * 30);
+    p.save();
+    p.translate(c);
+    for (Scatter s : spec.scatter) {
+        Rng local(rng.next());
+        drawScatter(p, local, s, heap - c, Rb * 0.8);
+    }
+    p.restore();
+
+    // Chopsticks: across the bowl or on the table beside it.
+    if (rng.chance(0.8)) {
+        const bool across = rng.chance(0.5);
+        const double deg = across ? frontDeg + 90 + rng.range(-20, 20) : cornerDeg + 90 + rng.range(-8, 8);
+        const QPointF at = across ? c + polar(noodleDeg, R * 0.6) : QPointF(540, 540) + polar(cornerDeg, 570);
+        layers::withShadow(p, QRectF(0, 0, kSide, kSide), [&](QPainter &lp) {
+            chopsticks(lp, rng, at, deg, across ? 34 : 44);
+        }, across ? QPointF(22, 30) : QPointF(6, 9), across ? 16 : 8, across ? 110 : 140);
+    }
+
+    // Warm light from the top left and a gentle vignette.
+    QRadialGradient light(QPointF(180, 160), 900);
+    light.setColorAt(0, QColor(255, 240, 210, 40));
+    light.setColorAt(1, QColor(255, 240, 210, 0));
+    p.fillRect(QRectF(0, 0, kSide, kSide), light);
+    QRadialGradient vignette(QPointF(540, 540), 780);
+    vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, 90));
+    p.fillRect(QRectF(0, 0, kSide, kSide), vignette);
+    p.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
