@@ -529,51 +529,61 @@ void oilSurface(QPainter &p, Rng &rng, QPointF c, double Rb, Surface s) {
             p.drawEllipse(anywhere(r + 4), r, r * 0.9);
         }
         break;
-    case Surface::HerbSwirl: {
-        const QColor herb(56, 132, 42);
-        for (int i = 0; i < 4; ++i)
-            oilPool(p, rng, anywhere(Rb * 0.35), rng.range(24, 50), rng.range(16, 30), herb, 235);
-        for (int i = 0; i < 30; ++i) {
-            const double r = rng.range(2, 7);
-            oilPool(p, rng, anywhere(r + 4), r, r, herb, 225);
-        }
-        for (int i = 0; i < 60; ++i) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(30, 90, 22, 200));
-            p.drawEllipse(anywhere(10), 1.6, 1.3);
-        }
-        break;
-    }
+    case Surface::HerbSwirl:
     case Surface::CreamSwirl: {
-        QPainterPath sw;
-        const double phase = rng.range(0, 360);
-        const QPointF sc = c + polar(rng.range(0, 360), Rb * 0.15);
-        for (int k = 0; k <= 160; ++k) {
-            const double t = k / 160.0;
-            const QPointF q = sc + polar(phase + t * 400, Rb * (0.08 + 0.55 * t));
-            k == 0 ? sw.moveTo(q) : sw.lineTo(q);
+        // A drizzle: a loose loop of uneven width, thinning out, with a few drops beside it.
+        const bool herb = s == Surface::HerbSwirl;
+        const QColor col = herb ? QColor(58, 136, 44) : QColor(252, 246, 236);
+        const QPointF sc = c + polar(rng.range(0, 360), Rb * 0.3);
+        const double phase = rng.range(0, 360), size = Rb * rng.range(0.28, 0.4);
+        QPointF prev;
+        for (int k = 0; k <= 90; ++k) {
+            const double t = k / 90.0;
+            const QPointF q = sc + polar(phase + t * 520, size * (0.35 + 0.65 * t)) +
+                              polar(phase + t * 1300, size * 0.12);
+            if (k > 0) {
+                const double w = (herb ? 16 : 12) * (1.0 - 0.7 * t) * (0.8 + 0.4 * std::sin(t * 17));
+                p.setPen(QPen(withAlpha(col, herb ? 225 : 205), w, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(prev, q);
+            }
+            prev = q;
         }
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(252, 244, 232, 150), 18, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(sw);
-        p.setPen(QPen(QColor(255, 252, 246, 210), 8, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(sw);
+        for (int i = 0; i < 12; ++i) {
+            const double r = rng.range(2, 6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(withAlpha(col, 215));
+            p.drawEllipse(sc + polar(rng.range(0, 360), size * rng.range(0.6, 1.3)), r, r * 0.9);
+        }
+        if (herb)
+            for (int i = 0; i < 70; ++i) {
+                p.setBrush(QColor(28, 84, 20, 210));
+                p.drawEllipse(sc + polar(rng.range(0, 360), size * 1.1 * std::sqrt(rng.unit())), 1.6, 1.3);
+            }
         break;
     }
     case Surface::EggRibbons:
-        for (int i = 0; i < 34; ++i) {
-            const QPointF q = anywhere(Rb * 0.15);
+        // Silky egg: soft, lacy clouds with thin trailing ribbons.
+        for (int i = 0; i < 22; ++i) {
+            const QPointF q = anywhere(Rb * 0.12);
             p.save();
             p.translate(q);
             p.rotate(rng.range(0, 360));
-            const QPainterPath rib = blob(rng, rng.range(22, 50), rng.range(7, 14), 0.35, 9);
-            dropShadow(p, rib, {2, 3}, 60);
-            p.setPen(QPen(QColor(236, 190, 80, 210), 1.2));
-            p.setBrush(QColor(250, 220, 104, 235));
-            p.drawPath(rib);
-            p.setBrush(QColor(255, 246, 210, 150));
+            const double rx = rng.range(26, 60), ry = rx * rng.range(0.3, 0.55);
+            const QPainterPath cloud = blob(rng, rx, ry, 0.45, 12);
+            QRadialGradient g(QPointF(0, 0), rx);
+            g.setColorAt(0, QColor(252, 228, 120, 240));
+            g.setColorAt(0.7, QColor(248, 214, 96, 215));
+            g.setColorAt(1, QColor(240, 200, 80, 120));
             p.setPen(Qt::NoPen);
-            p.drawPath(blob(rng, 12, 3, 0.3, 6));
+            p.setBrush(g);
+            p.drawPath(cloud);
+            QPainterPath tail;
+            tail.moveTo(rx * 0.6, 0);
+            tail.cubicTo(rx * 1.1, ry * rng.range(-1.5, 1.5), rx * 1.4, ry * rng.range(-1.5, 1.5), rx * 1.8, ry * rng.range(-1, 1));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(250, 220, 110, 200), rng.range(3, 6), Qt::SolidLine, Qt::RoundCap));
+            p.drawPath(tail);
+            gloss(p, QPointF(-rx * 0.2, -ry * 0.2), rx * 0.3, ry * 0.2, 90);
             p.restore();
         }
         break;
@@ -635,6 +645,7 @@ struct Slot {
 bool crowns(Topping t) {
     switch (t) {
     case Topping::CrispyNest:
+    case Topping::CheeseToast:
     case Topping::ButterPat:
     case Topping::Burrata:
     case Topping::RawEgg:
@@ -656,17 +667,20 @@ QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int co
         if (i == 0) {
             deg = frontDeg;
             dist = Rb * 0.42;
-            size = Rb * 0.62;
+            size = Rb * 0.72;
         } else if (i < ring) {
             deg = frontDeg + side * k * (ring > 3 ? 62 : 70) + rng.range(-6, 6);
             dist = Rb * 0.56;
-            size = Rb * 0.44;
+            size = Rb * 0.52;
         } else {
             const int j = i - ring;
             deg = frontDeg + 180 + (j - (count - ring - 1) / 2.0) * 44 + rng.range(-6, 6);
             dist = Rb * 0.62;
-            size = Rb * 0.34;
+            size = Rb * 0.4;
         }
+        // A bowl with few toppings gets bigger portions of them.
+        if (count <= 2)
+            size *= 1.25;
         out << Slot{c + polar(deg, dist), deg, size};
     }
     return out;
@@ -726,7 +740,9 @@ QImage paintBowl(const BowlSpec &spec, int side) {
         painting << std::pair{ring[i], places[i]};
     const QPointF pile = c + polar(noodleDeg, Rb * 0.22);
     for (int i = 0; i < crown.size(); ++i) {
-        const double size = Rb * (crown[i] == Topping::CrispyNest || crown[i] == Topping::RawEgg ? 0.56 : 0.42);
+        const bool big = crown[i] == Topping::CrispyNest || crown[i] == Topping::RawEgg ||
+                         crown[i] == Topping::CheeseToast;
+        const double size = Rb * (big ? 0.58 : 0.48);
         const QPointF at = pile + polar(noodleDeg + 90, (i - (crown.size() - 1) / 2.0) * Rb * 0.38);
         painting << std::pair{crown[i], Slot{at, noodleDeg + rng.range(-30, 30), size}};
     }

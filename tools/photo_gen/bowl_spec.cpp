@@ -227,6 +227,7 @@ BowlSpec bowlSpecFor(const RecipeText &r) {
         {"red pickled ginger", Topping::RedGinger},
         {"lime wedge", Topping::LimeWedge},
         {"ginger-scallion relish", Topping::ScallionRelish},
+        {"onion broth", Topping::Onions},
     };
     for (const Rule &rule : rules) {
         if (rule.topping == Topping::Menma && shows("boiled bamboo"))

@@ -18,7 +18,7 @@ enum class Topping {
     SlicedMushroom, Enoki, Menma, BambooSlices, BokChoy, Spinach, Corn, Sprouts, Naruto,
     Kamaboko, WoodEar, RedGinger, Tomatoes, Burrata, CheeseToast, TofuPuffs, CrispyNest,
     LeekPieces, ShreddedLeek, LimeWedge, OrangeSegments, Greens, Peas, Zucchini, Cabbage,
-    PickledOnion, Guanciale, MustardGreens, OnionRings, ButterPat, ScallionRelish
+    PickledOnion, Guanciale, MustardGreens, OnionRings, ButterPat, ScallionRelish, Onions
 };
 
 enum class Scatter {

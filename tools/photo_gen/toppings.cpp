@@ -45,8 +45,8 @@ void fill(QPainter &p, const QPainterPath &path, const QBrush &brush, const QPen
 
 void chashu(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 3; ++i) {
-        const double r = s * rng.range(0.46, 0.54);
-        const QPointF c((i - 1) * s * 0.6, (i == 1 ? -0.1 : 0.06) * s + rng.jitter() * s * 0.04);
+        const double r = s * rng.range(0.4, 0.46);
+        const QPointF c((i - 1) * s * 0.56, (i == 1 ? -0.1 : 0.06) * s + rng.jitter() * s * 0.04);
         const QPainterPath disc = blob(rng, r, r * 0.9, 0.04, 10).translated(c);
         dropShadow(p, disc, {5, 8}, 120);
         QRadialGradient g(c + QPointF(-r * 0.15, -r * 0.15), r * 1.1);
@@ -152,25 +152,22 @@ void chickenSlices(QPainter &p, Rng &rng, double s, bool seared) {
     }
 }
 
-void strands(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &colours,
-             double minW, double maxW) {
+// Pulled or shredded meat: a heap of torn, fibrous pieces.
+void pulled(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &colours, bool glossy) {
     for (int i = 0; i < count; ++i) {
-        const QPointF c = spread(rng, s * 0.5, s * 0.42);
-        const double a = rng.range(0, 360), len = s * rng.range(0.25, 0.55);
-        QPainterPath strand;
-        strand.moveTo(c - polar(a, len / 2));
-        strand.quadTo(c + polar(a + 90, rng.range(-0.1, 0.1) * len), c + polar(a, len / 2));
-        const double w = s * rng.range(minW, maxW);
-        const QColor col = vary(colours[rng.below(int(colours.size()))], rng, 0.08);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(pen(QColor(40, 20, 10, 60), w + 3));
-        p.drawPath(strand.translated(2, 3));
-        p.setPen(pen(shade(col, 0.8), w + 1.5));
-        p.drawPath(strand);
-        p.setPen(pen(col, w));
-        p.drawPath(strand);
-        p.setPen(pen(shade(col, 1.25), w * 0.3));
-        p.drawPath(strand.translated(-w * 0.15, -w * 0.15));
+        at(p, spread(rng, s * 0.4, s * 0.34), rng.range(0, 180), [&] {
+            const double l = s * rng.range(0.16, 0.26), w = s * rng.range(0.06, 0.1);
+            const QPainterPath piece = blob(rng, l, w, 0.28, 9);
+            dropShadow(p, piece, {2, 4}, 110);
+            const QColor col = vary(colours[rng.below(int(colours.size()))], rng, 0.07);
+            fill(p, piece, litBrush(piece.boundingRect(), shade(col, 1.15), shade(col, 0.78)),
+                 pen(shade(col, 0.65), 1.1));
+            p.setPen(pen(withAlpha(shade(col, 0.7), 120), 1));
+            for (int k = -1; k <= 1; ++k)
+                p.drawLine(QPointF(-l * 0.7, k * w * 0.35), QPointF(l * 0.7, k * w * 0.35 + rng.jitter() * 2));
+            if (glossy)
+                gloss(p, QPointF(-l * 0.2, -w * 0.3), l * 0.35, w * 0.2, 140);
+        });
     }
 }
 
@@ -393,13 +390,13 @@ void mussels(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 5; ++i) {
         at(p, polar(i * 72 + rng.range(-10, 10), s * 0.42), rng.range(0, 360), [&] {
             QPainterPath shell;
-            const double l = s * 0.34, w = s * 0.17;
+            const double l = s * 0.38, w = s * 0.2;
             shell.moveTo(-l, 0);
             shell.cubicTo(-l * 0.6, -w * 1.1, l * 0.8, -w * 1.2, l, 0);
             shell.cubicTo(l * 0.8, w * 1.2, -l * 0.6, w * 1.1, -l, 0);
             dropShadow(p, shell, {4, 6}, 130);
             fill(p, shell, litBrush(shell.boundingRect(), QColor("#3c4660"), QColor("#10121a")));
-            const QPainterPath meat = blob(rng, l * 0.6, w * 0.6, 0.12, 8).translated(l * 0.1, 0);
+            const QPainterPath meat = blob(rng, l * 0.78, w * 0.78, 0.1, 9).translated(l * 0.06, 0);
             fill(p, meat, litBrush(meat.boundingRect(), QColor("#f8b060"), QColor("#d8742c")));
             gloss(p, QPointF(-l * 0.3, -w * 0.6), l * 0.3, w * 0.15, 120);
         });
@@ -487,7 +484,7 @@ void rawEgg(QPainter &p, Rng &rng, double s) {
 }
 
 void yolk(QPainter &p, double s) {
-    const double yr = s * 0.26;
+    const double yr = s * 0.36;
     QPainterPath y;
     y.addEllipse(QPointF(), yr, yr * 0.97);
     dropShadow(p, y, {3, 5}, 100);
@@ -566,8 +563,8 @@ void oyster(QPainter &p, Rng &rng, double s, int count) {
 
 void slicedMushrooms(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 6; ++i) {
-        at(p, polar(i * 60 + rng.range(-10, 10), s * 0.38), rng.range(0, 360), [&] {
-            const double r = s * 0.22;
+        at(p, polar(i * 60 + rng.range(-10, 10), s * 0.42), rng.range(0, 360), [&] {
+            const double r = s * 0.3;
             QPainterPath m;
             m.moveTo(-r, 0);
             m.cubicTo(-r, -r * 1.1, r, -r * 1.1, r, 0);
@@ -657,9 +654,9 @@ void leafPile(QPainter &p, Rng &rng, double s, int count, const QColor &light,
 
 void corn(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 120; ++i) {
-        const QPointF c = spread(rng, s * 0.5, s * 0.42);
+        const QPointF c = spread(rng, s * 0.55, s * 0.46);
         at(p, c, rng.range(0, 180), [&] {
-            const double k = s * 0.075;
+            const double k = s * 0.095;
             const QPainterPath kernel = roundedRect(k, k * 0.85, k * 0.35);
             dropShadow(p, kernel, {1.5, 2.5}, 80);
             const QColor col = rng.chance(0.08) ? QColor("#c88a2a") : vary(QColor("#f8c832"), rng, 0.08);
@@ -901,8 +898,8 @@ void limeWedge(QPainter &p, Rng &rng, double s) {
 
 void orangeSegments(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 4; ++i) {
-        at(p, polar(i * 90 + rng.range(-15, 15), s * 0.32), rng.range(0, 360), [&] {
-            const double r = s * 0.32;
+        at(p, polar(i * 90 + rng.range(-15, 15), s * 0.38), rng.range(0, 360), [&] {
+            const double r = s * 0.44;
             QPainterPath seg;
             seg.moveTo(-r, 0);
             seg.cubicTo(-r * 0.6, -r * 0.7, r * 0.6, -r * 0.7, r, 0);
@@ -1007,9 +1004,9 @@ void rings(QPainter &p, Rng &rng, double s, int count, const QColor &outer, cons
 }
 
 void guanciale(QPainter &p, Rng &rng, double s) {
-    for (int i = 0; i < 12; ++i) {
-        at(p, spread(rng, s * 0.4, s * 0.32), rng.range(0, 180), [&] {
-            const double l = s * 0.24, w = s * 0.11;
+    for (int i = 0; i < 18; ++i) {
+        at(p, spread(rng, s * 0.5, s * 0.4), rng.range(0, 180), [&] {
+            const double l = s * 0.34, w = s * 0.15;
             const QPainterPath baton = roundedRect(l, w, w * 0.3);
             dropShadow(p, baton, {2, 4}, 100);
             QLinearGradient g(0, -w / 2, 0, w / 2);
@@ -1039,20 +1036,41 @@ void butterPat(QPainter &p, Rng &rng, double s) {
 }
 
 void scallionRelish(QPainter &p, Rng &rng, double s) {
-    const QPainterPath oil = blob(rng, s * 0.55, s * 0.45, 0.15, 10);
+    const QPainterPath oil = blob(rng, s * 0.66, s * 0.54, 0.15, 10);
     fill(p, oil, QColor(200, 210, 80, 90));
     const QColor greens[] = {QColor("#4e9e30"), QColor("#7cc04c"), QColor("#2e7a1e"),
                              QColor("#f0dc9a")};
-    for (int i = 0; i < 220; ++i) {
-        const QPointF c = spread(rng, s * 0.42, s * 0.34);
+    for (int i = 0; i < 260; ++i) {
+        const QPointF c = spread(rng, s * 0.5, s * 0.4);
         at(p, c, rng.range(0, 180), [&] {
-            const double k = s * rng.range(0.025, 0.045);
+            const double k = s * rng.range(0.035, 0.06);
             const QPainterPath bit = roundedRect(k, k * 0.8, k * 0.25);
             fill(p, bit, greens[rng.below(i % 5 == 0 ? 4 : 3)]);
         });
     }
     for (int i = 0; i < 14; ++i)
         gloss(p, spread(rng, s * 0.35, s * 0.3), s * 0.03, s * 0.02, 170);
+}
+
+void onions(QPainter &p, Rng &rng, double s) {
+    // Caramelised onion: soft, glossy, amber-brown ribbons in a loose heap.
+    for (int i = 0; i < 60; ++i) {
+        const QPointF c = spread(rng, s * 0.5, s * 0.42);
+        const double a = rng.range(0, 360), r = s * rng.range(0.12, 0.24);
+        QPainterPath ribbon;
+        ribbon.arcMoveTo(QRectF(c.x() - r, c.y() - r * 0.7, 2 * r, 1.4 * r), a);
+        ribbon.arcTo(QRectF(c.x() - r, c.y() - r * 0.7, 2 * r, 1.4 * r), a, rng.range(90, 160));
+        const QColor col = vary(QColor("#a8642a"), rng, 0.15);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pen(QColor(50, 20, 0, 70), s * 0.05));
+        p.drawPath(ribbon.translated(2, 3));
+        p.setPen(pen(withAlpha(shade(col, 0.75), 230), s * 0.045));
+        p.drawPath(ribbon);
+        p.setPen(pen(withAlpha(col, 230), s * 0.03));
+        p.drawPath(ribbon);
+        p.setPen(pen(QColor(255, 220, 160, 120), s * 0.008));
+        p.drawPath(ribbon.translated(-1, -1));
+    }
 }
 
 } // namespace
@@ -1066,13 +1084,13 @@ void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlSpec &spe
     case Topping::ChickenSliced: chickenSlices(p, rng, s, false); break;
     case Topping::ChickenSeared: chickenSlices(p, rng, s, true); break;
     case Topping::ChickenShredded:
-        strands(p, rng, s, 46, {QColor("#efe0c4"), QColor("#dcc39a"), QColor("#f6ecdc")}, 0.05, 0.08);
+        pulled(p, rng, s * 1.2, 30, {QColor("#f1e2c6"), QColor("#e2c9a0"), QColor("#f7eedf"), QColor("#d8a868")}, false);
         break;
     case Topping::ChickenThigh: chickenThigh(p, rng, s); break;
     case Topping::BeefSlices: beefSlices(p, rng, s); break;
     case Topping::BeefChunks: beefChunks(p, rng, s); break;
     case Topping::BeefShredded:
-        strands(p, rng, s, 60, {QColor("#5e2c16"), QColor("#7a3a1c"), QColor("#44200e")}, 0.06, 0.1);
+        pulled(p, rng, s * 1.2, 34, {QColor("#6e3418"), QColor("#8a4622"), QColor("#52260e")}, true);
         break;
     case Topping::TofuCubes: tofuCubes(p, rng, s, false); break;
     case Topping::TofuGlazed: tofuCubes(p, rng, s, true); break;
@@ -1124,6 +1142,7 @@ void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlSpec &spe
         break;
     case Topping::ButterPat: butterPat(p, rng, s); break;
     case Topping::ScallionRelish: scallionRelish(p, rng, s); break;
+    case Topping::Onions: onions(p, rng, s); break;
     }
     p.restore();
 }
@@ -1303,9 +1322,9 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
         }
         break;
     case Scatter::Cheese:
-        for (int i = 0; i < 90; ++i) {
-            at(p, around(rng, heap, reach * 0.2, reach * 0.7, 0.3), rng.range(0, 180), [&] {
-                const QPainterPath fl = blob(rng, rng.range(3, 7), rng.range(2, 4), 0.3, 5);
+        for (int i = 0; i < 150; ++i) {
+            at(p, around(rng, heap, reach * 0.25, reach * 0.75, 0.35), rng.range(0, 180), [&] {
+                const QPainterPath fl = blob(rng, rng.range(4, 10), rng.range(2.5, 5), 0.3, 5);
                 fill(p, fl, QColor("#fbf2d2"), pen(QColor(220, 200, 150, 160), 0.8));
             });
         }
