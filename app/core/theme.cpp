@@ -58,7 +58,7 @@ void Theme::update() {
 Theme *Theme::create(QQmlEngine *, QJSEngine *) {
     Theme *theme = sharedInstance();
     if (theme == nullptr)
-        return new Theme; // owned by the engine
+        return new Theme(nullptr); // owned by the engine
     // The entry owns it; the engine must not delete it.
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;

@@ -67,8 +67,9 @@ public:
     static constexpr int kFadeMs = 200;
 
     // Until a mode source is set, the mode is System. `appearance` may be null (then system
-    // mode means light); it is not owned.
-    explicit Theme(SystemAppearance *appearance = nullptr, QObject *parent = nullptr);
+    // mode means light); it is not owned. Deliberately not default-constructible: QML would
+    // then construct its own singleton instead of calling create().
+    explicit Theme(SystemAppearance *appearance, QObject *parent = nullptr);
     ~Theme() override;
     Q_DISABLE_COPY_MOVE(Theme)
 

@@ -34,7 +34,7 @@ public slots:
             qFatal("user data store did not open: %s", qPrintable(opened.errorString));
         m_container = std::make_unique<AppContainer>(m_userData.get());
         AppContainer::setInstance(m_container.get());
-        m_theme = std::make_unique<Theme>();
+        m_theme = std::make_unique<Theme>(nullptr);
         Theme::setInstance(m_theme.get());
         m_router = std::make_unique<Router>();
         Router::setInstance(m_router.get());

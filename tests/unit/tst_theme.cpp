@@ -167,7 +167,7 @@ void TestTheme::modeChangeSignalsOnlyWhenThemeChanges() {
 }
 
 void TestTheme::withoutDesktopSystemModeIsLight() {
-    Theme theme;
+    Theme theme(nullptr);
     QCOMPARE(theme.mode(), ThemeMode::System);
     QVERIFY(!theme.dark());
     QVERIFY(!theme.reducedMotion());

@@ -5,8 +5,10 @@ import Brothwell
 // Screen readers learn the number from the control that carries the badge.
 Rectangle {
     id: root
+    objectName: "badge"
 
     property int count: 0
+    readonly property alias text: label.text
 
     visible: count > 0
     implicitWidth: Math.max(16, label.implicitWidth + 8)

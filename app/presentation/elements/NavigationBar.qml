@@ -52,6 +52,7 @@ FocusScope {
             model: root.destinations
 
             NavigationItem {
+                objectName: "destination" + index
                 required property var modelData
                 required property int index
 

@@ -68,6 +68,7 @@ FocusScope {
             model: root.destinations
 
             NavigationItem {
+                objectName: "destination" + index
                 required property var modelData
                 required property int index
 

@@ -34,12 +34,11 @@ T.AbstractButton {
     Accessible.name: name
     Accessible.description: hasAlcohol ? meta + ", contains alcohol" : meta
 
-    background: Card {
+    // The card is the content item, so that its rounded corner ring draws over the picture.
+    contentItem: Card {
         clipContent: true
         backdrop: root.backdrop
-    }
 
-    contentItem: Item {
         RecipeImage {
             id: image
             anchors.top: parent.top
@@ -102,10 +101,11 @@ T.AbstractButton {
             recipeId: root.recipeId
             favorite: root.favorite
         }
+    }
 
-        FocusRing {
-            control: root
-            controlRadius: Metrics.radiusLarge
-        }
+    // Over the card's corner ring, which reaches a few pixels outside the card.
+    FocusRing {
+        control: root
+        controlRadius: Metrics.radiusLarge
     }
 }

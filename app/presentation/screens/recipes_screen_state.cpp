@@ -18,7 +18,7 @@ std::optional<QString> selection(const QString &value) {
 bool narrows(const QStringList &previous, const QStringList &next) {
     return std::all_of(previous.cbegin(), previous.cend(), [&](const QString &old) {
         return std::any_of(next.cbegin(), next.cend(),
-                           [&](const QString &term) { return true; });
+                           [&](const QString &term) { return term.contains(old); });
     });
 }
 

@@ -1,0 +1,59 @@
+import QtQuick
+import QtTest
+import Brothwell
+
+Item {
+    id: testRoot
+    width: 600
+    height: 400
+
+    Component {
+        id: snackbar
+        Snackbar {}
+    }
+
+    TestCase {
+        name: "Snackbar"
+        when: windowShown
+
+        property int runs: 0
+        function countRun() { runs += 1 }
+
+        function init() {
+            runs = 0
+            Messages.dismiss()
+        }
+
+        function test_message_with_action() {
+            const bar = createTemporaryObject(snackbar, testRoot)
+            Messages.show("Added 2 items to your shopping list", "View list", countRun)
+            tryCompare(bar, "opacity", 1)
+            compare(bar.Accessible.name, "Added 2 items to your shopping list")
+            const action = findChild(bar, "snackbarAction")
+            compare(action.visible, true)
+            compare(action.text, "View list")
+            mouseClick(action)
+            compare(runs, 1)
+            compare(Messages.visible, false)
+            tryCompare(bar, "visible", false)
+        }
+
+        function test_message_without_action_can_be_closed() {
+            const bar = createTemporaryObject(snackbar, testRoot)
+            Messages.show("Could not open the link.")
+            tryCompare(bar, "opacity", 1)
+            compare(findChild(bar, "snackbarAction").visible, false)
+            mouseClick(findChild(bar, "snackbarClose"))
+            compare(Messages.visible, false)
+            tryCompare(bar, "visible", false)
+        }
+
+        function test_floats_above_the_bottom_edge() {
+            const bar = createTemporaryObject(snackbar, testRoot, { bottomMargin: 96 })
+            Messages.show("Removed")
+            tryCompare(bar, "opacity", 1)
+            compare(bar.y + bar.height, testRoot.height - 96)
+            compare(bar.x, (testRoot.width - bar.width) / 2)
+        }
+    }
+}
