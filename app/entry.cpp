@@ -8,6 +8,8 @@
 #include "data/user_data_repository.h"
 #include "services/portal_system_appearance.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -16,10 +18,15 @@
 BrothwellApp::~BrothwellApp() {
     // The views go first, while everything they bind to still exists.
     m_engine.reset();
-    Router::setInstance(nullptr);
-    MessageHost::setInstance(nullptr);
-    Theme::setInstance(nullptr);
-    AppContainer::setInstance(nullptr);
+    // Unset only what is still ours: another instance may have started meanwhile.
+    if (Router::instance() == m_router.get())
+        Router::setInstance(nullptr);
+    if (MessageHost::instance() == m_messages.get())
+        MessageHost::setInstance(nullptr);
+    if (Theme::instance() == m_theme.get())
+        Theme::setInstance(nullptr);
+    if (AppContainer::instance() == m_container.get())
+        AppContainer::setInstance(nullptr);
 }
 
 std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, QString *error) {
@@ -46,13 +53,24 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, QString *error
     app->m_theme->followMode(app->m_container->themeModeProvider());
     Theme::setInstance(app->m_theme.get());
 
-    app->m_router = std::make_unique<Router>();
+    app->m_router = std::make_unique<Router>(nullptr);
     Router::setInstance(app->m_router.get());
-    app->m_messages = std::make_unique<MessageHost>();
+    app->m_messages = std::make_unique<MessageHost>(nullptr);
     MessageHost::setInstance(app->m_messages.get());
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brothwell"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Roboto ships with the application; the desktop's default sans is often another face.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Roboto-Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Roboto-Bold.ttf"));
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("Roboto")});
+    QGuiApplication::setFont(font);
+    // The style can be chosen once per process, before any QML is loaded.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     app->m_engine = std::make_unique<QQmlApplicationEngine>();
     app->m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     app->m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brothwell/presentation/shell/Main.qml")));

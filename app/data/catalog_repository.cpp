@@ -61,12 +61,14 @@ bool convert(const QString &name, const json::Value &array, QList<Record> &out, 
 CatalogLoadResult build(const Source &recipesSource, const Source &saucesSource) {
     QString error;
     if (!recipesSource.readError.isEmpty())
-        return CatalogLoadResult::failure(recipesSource.name + QStringLiteral(": ") + recipesSource.readError);
+        return CatalogLoadResult::failure(recipesSource.name + QStringLiteral(": ") +
+                                          recipesSource.readError);
     const auto recipesArray = decodeArray(recipesSource.name, recipesSource.bytes, error);
     if (!recipesArray)
         return CatalogLoadResult::failure(error);
     if (!saucesSource.readError.isEmpty())
-        return CatalogLoadResult::failure(saucesSource.name + QStringLiteral(": ") + saucesSource.readError);
+        return CatalogLoadResult::failure(saucesSource.name + QStringLiteral(": ") +
+                                          saucesSource.readError);
     const auto saucesArray = decodeArray(saucesSource.name, saucesSource.bytes, error);
     if (!saucesArray)
         return CatalogLoadResult::failure(error);

@@ -18,7 +18,6 @@ Value Value::integer(qint64 i) {
     v.m_fitsInteger = true;
     v.m_integerLexeme = true;
     v.m_integer = i;
-    v.m_double = double(i);
     return v;
 }
 
@@ -157,11 +156,19 @@ private:
         if (depth > maxDepth)
             return fail("nesting too deep");
         ++m_pos; // [
-        std::vector<Value> items;
+        // Items gather on a stack shared by all arrays, so each array allocates once, at its
+        // final size.
+        const std::size_t base = m_items.size();
+        auto finish = [&] {
+            std::vector<Value> items(std::make_move_iterator(m_items.begin() + qsizetype(base)),
+                                     std::make_move_iterator(m_items.end()));
+            m_items.resize(base);
+            out = Value::array(std::move(items));
+        };
         skipSpace();
         if (m_pos < m_end && *m_pos == ']') {
             ++m_pos;
-            out = Value::array(std::move(items));
+            finish();
             return true;
         }
         for (;;) {
@@ -169,7 +176,7 @@ private:
             Value item;
             if (!parseValue(item, depth))
                 return false;
-            items.push_back(std::move(item));
+            m_items.push_back(std::move(item));
             skipSpace();
             if (m_pos == m_end)
                 return fail("unexpected end of text in an array");
@@ -179,7 +186,7 @@ private:
             }
             if (*m_pos == ']') {
                 ++m_pos;
-                out = Value::array(std::move(items));
+                finish();
                 return true;
             }
             return fail("expected ',' or ']'");
@@ -190,11 +197,18 @@ private:
         if (depth > maxDepth)
             return fail("nesting too deep");
         ++m_pos; // {
-        std::vector<Member> members;
+        const std::size_t base = m_members.size();
+        auto finish = [&] {
+            std::vector<Member> members(
+                std::make_move_iterator(m_members.begin() + qsizetype(base)),
+                std::make_move_iterator(m_members.end()));
+            m_members.resize(base);
+            out = Value::object(std::move(members));
+        };
         skipSpace();
         if (m_pos < m_end && *m_pos == '}') {
             ++m_pos;
-            out = Value::object(std::move(members));
+            finish();
             return true;
         }
         for (;;) {
@@ -202,7 +216,7 @@ private:
             if (m_pos == m_end || *m_pos != '"')
                 return fail("expected a string key");
             Member member;
-            if (!parseString(member.key))
+            if (!parseKey(member.key))
                 return false;
             skipSpace();
             if (m_pos == m_end || *m_pos != ':')
@@ -211,7 +225,7 @@ private:
             skipSpace();
             if (!parseValue(member.value, depth))
                 return false;
-            members.push_back(std::move(member));
+            m_members.push_back(std::move(member));
             skipSpace();
             if (m_pos == m_end)
                 return fail("unexpected end of text in an object");
@@ -221,7 +235,7 @@ private:
             }
             if (*m_pos == '}') {
                 ++m_pos;
-                out = Value::object(std::move(members));
+                finish();
                 return true;
             }
             return fail("expected ',' or '}'");
@@ -315,6 +329,29 @@ private:
         if (c == 0xF4)
             return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
         return 0;
+    }
+
+    // Object keys repeat in every record: a plain ASCII key seen before shares its QString
+    // instead of allocating another.
+    bool parseKey(QString &out) {
+        const uchar *start = m_pos + 1;
+        const uchar *p = start;
+        while (p < m_end && *p != '"' && *p != '\\' && *p >= 0x20 && *p < 0x80)
+            ++p;
+        if (p == m_end || *p != '"')
+            return parseString(out);
+        const QByteArrayView bytes(start, p - start);
+        m_pos = p + 1;
+        for (const auto &[key, text] : m_keys) {
+            if (key == bytes) {
+                out = text;
+                return true;
+            }
+        }
+        out = QString::fromLatin1(bytes);
+        if (m_keys.size() < 64)
+            m_keys.emplace_back(bytes.toByteArray(), out);
+        return true;
     }
 
     bool parseString(QString &out) {
@@ -434,6 +471,9 @@ private:
     const uchar *m_end;
     const uchar *m_errorPos = nullptr;
     QString m_errorMessage;
+    std::vector<Value> m_items;    // open arrays' items, innermost last
+    std::vector<Member> m_members; // open objects' members, innermost last
+    std::vector<std::pair<QByteArray, QString>> m_keys;
 };
 
 QString quoted(QLatin1StringView key) {

@@ -46,8 +46,8 @@ public:
     [[nodiscard]] bool isIntegerLexeme() const { return m_type == Type::Number && m_integerLexeme; }
 
     [[nodiscard]] bool toBool() const { return m_bool; }
-    [[nodiscard]] qint64 toInteger() const { return m_integer; }
-    [[nodiscard]] double toDouble() const { return m_double; }
+    [[nodiscard]] qint64 toInteger() const { return m_fitsInteger ? m_integer : 0; }
+    [[nodiscard]] double toDouble() const { return m_fitsInteger ? double(m_integer) : m_double; }
     [[nodiscard]] const QString &toString() const { return m_string; }
     [[nodiscard]] const std::vector<Value> &items() const { return m_items; }
     [[nodiscard]] const std::vector<Member> &members() const { return m_members; }
@@ -60,8 +60,10 @@ private:
     bool m_bool = false;
     bool m_fitsInteger = false;
     bool m_integerLexeme = false;
-    qint64 m_integer = 0;
-    double m_double = 0;
+    union {
+        qint64 m_integer = 0; // when m_fitsInteger
+        double m_double;
+    };
     QString m_string;
     std::vector<Value> m_items;
     std::vector<Member> m_members;

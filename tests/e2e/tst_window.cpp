@@ -61,6 +61,7 @@ private slots:
     void narrowWindowUsesBottomBarAndKeepsState();
     void darkThemeAndScreenshots();
     void storedDarkThemeIsThereBeforeTheFirstFrame();
+    void cleanup();
     void cleanupTestCase();
 
 private:
@@ -76,6 +77,7 @@ private:
     [[nodiscard]] QQuickItem *findShownWithText(const char *type, const QString &text) const;
     [[nodiscard]] int shownCards() const;
     void click(QQuickItem *item);
+    void type(const QString &text);
     void screenshot(const QString &name);
 
     QTemporaryDir m_home;
@@ -104,6 +106,8 @@ void TestWindow::start(const QString &storedTheme) {
     QVERIFY2(m_app, qPrintable(error));
     QVERIFY(m_app->window());
     QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+    m_app->window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
 }
 
 void TestWindow::stop() {
@@ -131,6 +135,11 @@ void TestWindow::click(QQuickItem *item) {
     QVERIFY(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestWindow::type(const QString &text) {
+    for (const QChar c : text)
+        QTest::keyClick(m_app->window(), c.toLatin1());
 }
 
 void TestWindow::screenshot(const QString &name) {
@@ -163,7 +172,7 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     auto *search = findShownNamed(QStringLiteral("searchField"));
     QVERIFY(search);
     QTRY_VERIFY(search->hasActiveFocus());
-    QTest::keyClicks(window, QStringLiteral("miso"));
+    type(QStringLiteral("miso"));
     QCOMPARE(search->property("text").toString(), QStringLiteral("miso"));
     const QString misoCount = count->property("text").toString();
     QVERIFY2(misoCount != QStringLiteral("%1 bowls").arg(total), qPrintable(misoCount));
@@ -172,12 +181,12 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     screenshot(QStringLiteral("recipes-search-miso"));
 
     // A word nothing contains: the empty result with its own reset.
-    QTest::keyClicks(window, QStringLiteral("zzqx"));
+    type(QStringLiteral("zzqx"));
     QTRY_COMPARE(count->property("text").toString(), QStringLiteral("0 bowls"));
     QTRY_VERIFY(findShownNamed(QStringLiteral("noResults")));
-    QCOMPARE(shownCards(), 0);
+    QTRY_COMPARE(shownCards(), 0);
     screenshot(QStringLiteral("recipes-no-match"));
-    auto *resetButtons = find([](QQuickItem *i) {
+    const auto resetButtons = find([](QQuickItem *i) {
         return isType(i, "TonalButton") && i->property("text").toString() == QStringLiteral("Reset filters") && shown(i);
     });
     QCOMPARE(resetButtons.size(), 1);
@@ -196,8 +205,10 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
 
     // Type again, then open the first card and come back with Escape.
     search->forceActiveFocus();
-    QTest::keyClicks(window, QStringLiteral("pork"));
-    QTRY_VERIFY(shownCards() > 0);
+    QTRY_VERIFY(search->hasActiveFocus());
+    type(QStringLiteral("pork"));
+    QCOMPARE(search->property("text").toString(), QStringLiteral("pork"));
+    QTRY_VERIFY2(shownCards() > 0, qPrintable(count->property("text").toString()));
     const QString filteredCount = count->property("text").toString();
     auto cards = find([](QQuickItem *i) { return isType(i, "RecipeCard") && shown(i); });
     const qint64 firstId = cards.first()->property("recipeId").toLongLong();
@@ -243,7 +254,7 @@ void TestWindow::narrowWindowUsesBottomBarAndKeepsState() {
     QTRY_VERIFY_WITH_TIMEOUT(shownCards() > 0, 10000);
     auto *search = findShownNamed(QStringLiteral("searchField"));
     search->forceActiveFocus();
-    QTest::keyClicks(window, QStringLiteral("egg"));
+    type(QStringLiteral("egg"));
 
     // The shopping badge appears with the first open item.
     m_app->container().shoppingListProvider()->addAll({QStringLiteral("Nori")}, std::nullopt);
@@ -296,6 +307,10 @@ void TestWindow::storedDarkThemeIsThereBeforeTheFirstFrame() {
     const QImage first = m_app->window()->grabWindow();
     const QColor corner = first.pixelColor(first.width() - 2, first.height() / 2);
     QVERIFY2(corner.lightnessF() < 0.3, qPrintable(corner.name()));
+    stop();
+}
+
+void TestWindow::cleanup() {
     stop();
 }
 

@@ -36,9 +36,9 @@ public slots:
         AppContainer::setInstance(m_container.get());
         m_theme = std::make_unique<Theme>(nullptr);
         Theme::setInstance(m_theme.get());
-        m_router = std::make_unique<Router>();
+        m_router = std::make_unique<Router>(nullptr);
         Router::setInstance(m_router.get());
-        m_messages = std::make_unique<MessageHost>();
+        m_messages = std::make_unique<MessageHost>(nullptr);
         MessageHost::setInstance(m_messages.get());
     }
 

@@ -72,7 +72,13 @@ Item {
             keyClick(Qt.Key_Tab)
             compare(focusedItem(nav), 1)
             compare(findChild(nav, "destination1").visualFocus, true)
+            // One stop: the next Tab leaves the navigation instead of walking its destinations.
+            keyClick(Qt.Key_Tab)
+            compare(focusedItem(nav), -1)
 
+            start.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(focusedItem(nav), 1)
             keyClick(data.next)
             compare(focusedItem(nav), 2)
             compare(activated.count, 0)
@@ -90,9 +96,10 @@ Item {
             compare(activated.count, 2)
             compare(activated.signalArguments[1][0], 3)
 
-            // The next Tab leaves the navigation instead of walking its destinations.
+            // Leaving puts the keyboard focus back on the selected destination for next time.
+            start.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Tab)
-            compare(focusedItem(nav), -1)
+            compare(focusedItem(nav), 1)
         }
 
         function test_click_reports_destination() {

@@ -96,10 +96,12 @@ inline QList<qint64> idsOf(const QList<Recipe> &list) {
 // scattered subsets.
 inline std::shared_ptr<const Catalog> generated(int count, quint32 seed) {
     static const QStringList words = {
-        QStringLiteral("miso"),   QStringLiteral("pork"),     QStringLiteral("tofu"),
-        QStringLiteral("chili"),  QStringLiteral("noodle"),   QStringLiteral("egg"),
-        QStringLiteral("ginger"), QStringLiteral("scallion"), QStringLiteral("broth"),
-        QStringLiteral("Beef"),   QStringLiteral("shiitake"), QStringLiteral("garlic"),
+        QStringLiteral("miso"),        QStringLiteral("pork"),     QStringLiteral("tofu"),
+        QStringLiteral("chili"),       QStringLiteral("noodle"),   QStringLiteral("egg"),
+        QStringLiteral("ginger"),      QStringLiteral("scallion"), QStringLiteral("broth"),
+        QStringLiteral("Beef"),        QStringLiteral("shiitake"), QStringLiteral("garlic"),
+        QStringLiteral("MISO-glazed"), QStringLiteral("Épice"),    QStringLiteral("İzmir"),
+        QStringLiteral("pâte"),        QStringLiteral("Eggs"),     QStringLiteral("ＥＧＧ"),
     };
     static const QStringList styles = {
         QStringLiteral("Asian Classics"), QStringLiteral("Spicy & Bold"),

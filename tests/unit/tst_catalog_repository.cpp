@@ -440,7 +440,8 @@ void TestCatalogRepository::fileErrorsNameTheFile_data() {
                                     << missing + ": cannot be read (No such file or directory)";
     QTest::newRow("recipes truncated")
         << fixtures + "truncated.json" << fixtures + "sauces.json"
-        << fixtures + "truncated.json: not valid JSON at line 1, column 31: unexpected end of text in an object";
+        << fixtures + "truncated.json: not valid JSON at line 1, column 31: unexpected end of text "
+                      "in an object";
     QTest::newRow("element 3 id 3.0")
         << fixtures + "recipes_bad_id.json" << fixtures + "sauces.json"
         << fixtures + "recipes_bad_id.json: element 3: \"id\" must be an integer";

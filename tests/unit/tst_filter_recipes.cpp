@@ -1,7 +1,10 @@
 #include "presentation/screens/filter_recipes.h"
 #include "unit/recipes_fixture.h"
 
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -33,7 +36,7 @@ private slots:
     void searchTextJoinsFieldsWithEmptySauceName();
     void keepsWholeRecordsAndDuplicates();
     void emptyCatalog();
-    void indexAgreesOnRandomQueries();
+    void agreesWithPlainRuleOnManyQueries();
 };
 
 void TestFilterRecipes::terms_data() {
@@ -163,25 +166,52 @@ void TestFilterRecipes::emptyCatalog() {
     QVERIFY(index.match(catalog, std::nullopt, std::nullopt, {}).isEmpty());
 }
 
-void TestFilterRecipes::indexAgreesOnRandomQueries() {
+// An independent statement of the rule, to hold the fast paths against.
+static QList<qint64> plainFilter(const Catalog &catalog, const std::optional<QString> &style,
+                                 const std::optional<QString> &protein, const QString &query) {
+    const QStringList terms = query.toLower().split(
+        QRegularExpression(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption),
+        Qt::SkipEmptyParts);
+    QList<qint64> ids;
+    for (const Recipe &r : catalog.recipes()) {
+        const Sauce *sauce = catalog.sauce(r.sauceId);
+        const QString text =
+            (QStringList{r.name, r.category, r.protein, sauce ? sauce->name : QString()} +
+             r.ingredients)
+                .join(u' ')
+                .toLower();
+        const bool termsFound = std::all_of(terms.cbegin(), terms.cend(),
+                                            [&](const QString &t) { return text.contains(t); });
+        if ((!style || r.category == *style) && (!protein || r.protein == *protein) && termsFound)
+            ids.append(r.id);
+    }
+    return ids;
+}
+
+void TestFilterRecipes::agreesWithPlainRuleOnManyQueries() {
     const auto catalog = recipesfixture::generated(400, 7);
     const RecipeSearchIndex index(*catalog);
-    const QStringList pieces = {"mi",     "miso", "PORK",       "egg", "o",   "chili  garlic",
-                                "ginger", "zz",   "broth tofu", "  ",  "beef"};
+    const QStringList queries = {
+        "mi",         "miso",   "PORK",   "egg",    "o",     "chili  garlic", "ginger", "zz",
+        "broth tofu", "  ",     "beef",   "miso-g", "ÉPICE", "épice",         "i̇zmir",  "izmir",
+        "PÂTE",       "ｅｇｇ", "eggs e", "g",      "ic",    "shiitake"};
     const QList<std::optional<QString>> styles = {std::nullopt, opt("Spicy & Bold"),
                                                   opt("Night Market")};
     const QList<std::optional<QString>> proteins = {std::nullopt, opt("Pork"), opt("Beef")};
-    for (const QString &query : pieces) {
+    int nonEmpty = 0;
+    for (const QString &query : queries) {
         for (const auto &style : styles) {
             for (const auto &protein : proteins) {
-                const QList<qint64> expected =
-                    idsOf(filterRecipes(*catalog, style, protein, query));
+                const QList<qint64> expected = plainFilter(*catalog, style, protein, query);
+                nonEmpty += expected.isEmpty() ? 0 : 1;
+                QCOMPARE(idsOf(filterRecipes(*catalog, style, protein, query)), expected);
                 QCOMPARE(idsAt(*catalog, index.match(*catalog, style, protein,
                                                      recipesearch::searchTerms(query))),
                          expected);
             }
         }
     }
+    QVERIFY(nonEmpty > 100); // the queries do find things
 }
 
 QTEST_GUILESS_MAIN(TestFilterRecipes)

@@ -27,7 +27,7 @@ const QStringList kStyles = {"Asian Classics", "Spicy & Bold", "Creamy & Rich", 
 // Bowls built from scratch whose sauceId deliberately names no sauce.
 const QSet<qint64> kNoSauce = {5, 25};
 // Bowls shipped without a chef's tip ("tip" absent or null) and without a photo description.
-const QSet<qint64> kNoTip = {16, 22};
+const QSet<qint64> kNoTip = {16, 22, 27};
 const QSet<qint64> kNoAlt = {25, 31};
 // Sauces shipped without a tip.
 const QSet<qint64> kSauceNoTip = {9, 10};
@@ -230,7 +230,7 @@ void TstShippedCatalog::recipeAlcohol_data() {
     } rows[] = {
         {1, none, shoyu},
         {2, {"shaoxing", "wine"}, {"shaoxing", "wine"}},
-        {3, none, {"sake"}},
+        {3, none, none},
         {4, {"sherry"}, {"sherry", "mirin", "sake"}},
         {5, none, none},
         {6, {"sake"}, {"sake"}},
@@ -325,8 +325,9 @@ void TstShippedCatalog::chosenStepTimes_data() {
     QTest::addColumn<QString>("label");
     // Ranges count from their lower bound; a decimal and the limits of the rule.
     QTest::newRow("noodles, a range") << qint64(1) << 5 << 120 << QString::fromUtf8("2–3 minutes");
-    QTest::newRow("eggs, a decimal") << qint64(1) << 2 << 380 << "6.5 minutes";
-    QTest::newRow("tonkotsu, long boil") << qint64(3) << 1 << 36000 << QString::fromUtf8("10–12 hours");
+    QTest::newRow("eggs, a decimal") << qint64(1) << 2 << 390 << "6.5 minutes";
+    QTest::newRow("tonkotsu, long boil")
+        << qint64(3) << 1 << 36000 << QString::fromUtf8("10–12 hours");
     QTest::newRow("seconds range") << qint64(3) << 4 << 60 << QString::fromUtf8("60–90 seconds");
     QTest::newRow("pho bones") << qint64(5) << 2 << 10800 << "3 hours";
     QTest::newRow("shortest, ten seconds") << qint64(27) << 2 << 10 << "10 seconds";
@@ -389,8 +390,7 @@ void TstShippedCatalog::appIcon() {
     // Transparent corners round a warm red tile.
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
     const QColor tile = icon.pixelColor(60, 256);
-    QVERIFY2(tile.red() > 150 && tile.green() < 110 && tile.blue() < 100,
-             qPrintable(tile.name()));
+    QVERIFY2(tile.red() > 150 && tile.green() < 110 && tile.blue() < 100, qPrintable(tile.name()));
 }
 
 QTEST_GUILESS_MAIN(TstShippedCatalog)

@@ -15,7 +15,8 @@ void wavyLine(QPainterPath &path, QPointF from, QPointF to, double amplitude, do
     const QPointF n(-d.y() / len, d.x() / len);
     for (int k = 0; k <= 60; ++k) {
         const double t = k / 60.0;
-        const QPointF q = from + d * t + n * (amplitude * std::sin(t * waves * 2 * std::numbers::pi));
+        const QPointF q =
+            from + d * t + n * (amplitude * std::sin(t * waves * 2 * std::numbers::pi));
         k == 0 ? path.moveTo(q) : path.lineTo(q);
     }
 }

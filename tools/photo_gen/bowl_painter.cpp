@@ -47,8 +47,8 @@ void woodTable(QPainter &p, Rng &rng, const QColor &light, const QColor &dark) {
             grain.moveTo(-10, gy);
             for (int k = 1; k <= 6; ++k) {
                 const double x = k * kSide / 6 + 10;
-                grain.quadTo(x - kSide / 12, gy + std::sin(rad(wave + i * 13 + k * 40)) * 6,
-                             x, gy + std::sin(rad(wave + k * 55)) * 3);
+                grain.quadTo(x - kSide / 12, gy + std::sin(rad(wave + i * 13 + k * 40)) * 6, x,
+                             gy + std::sin(rad(wave + k * 55)) * 3);
             }
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(withAlpha(shade(base, rng.range(0.55, 0.8)), int(rng.range(20, 60))),
@@ -118,13 +118,27 @@ void slateTable(QPainter &p, Rng &rng) {
 
 void table(QPainter &p, Rng &rng) {
     switch (rng.below(7)) {
-    case 0: woodTable(p, rng, QColor("#d2a06a"), QColor("#a8713c")); break; // oak
-    case 1: woodTable(p, rng, QColor("#7a4e30"), QColor("#4a2c18")); break; // walnut
-    case 2: woodTable(p, rng, QColor("#e2cba6"), QColor("#c2a27a")); break; // ash
-    case 3: woodTable(p, rng, QColor("#9a6038"), QColor("#6e3e20")); break; // teak
-    case 4: linenTable(p, rng, QColor("#e8dfcf")); break;
-    case 5: linenTable(p, rng, QColor("#c9b79a")); break;
-    default: slateTable(p, rng); break;
+    case 0:
+        woodTable(p, rng, QColor("#d2a06a"), QColor("#a8713c"));
+        break; // oak
+    case 1:
+        woodTable(p, rng, QColor("#7a4e30"), QColor("#4a2c18"));
+        break; // walnut
+    case 2:
+        woodTable(p, rng, QColor("#e2cba6"), QColor("#c2a27a"));
+        break; // ash
+    case 3:
+        woodTable(p, rng, QColor("#9a6038"), QColor("#6e3e20"));
+        break; // teak
+    case 4:
+        linenTable(p, rng, QColor("#e8dfcf"));
+        break;
+    case 5:
+        linenTable(p, rng, QColor("#c9b79a"));
+        break;
+    default:
+        slateTable(p, rng);
+        break;
     }
 }
 
@@ -166,7 +180,7 @@ void chopsticks(QPainter &p, Rng &rng, QPointF at, double angle, double gap) {
     p.restore();
 }
 
-void sideDish(QPainter &p, Rng &rng, QPointF c, const BowlSpec &spec) {
+void sideDish(QPainter &p, Rng &rng, QPointF c, const BowlScene &scene) {
     const double r = 120;
     QPainterPath dish;
     dish.addEllipse(c, r, r);
@@ -180,7 +194,7 @@ void sideDish(QPainter &p, Rng &rng, QPointF c, const BowlSpec &spec) {
     p.drawPath(well);
     QPainterPath sauce;
     sauce.addEllipse(c, r * 0.6, r * 0.6);
-    const bool spicy = spec.surface.contains(Surface::ChiliOil);
+    const bool spicy = scene.surface.contains(Surface::ChiliOil);
     QRadialGradient g(c, r * 0.6);
     g.setColorAt(0, spicy ? QColor("#c8301a") : QColor("#5a2a10"));
     g.setColorAt(1, spicy ? QColor("#8a1808") : QColor("#2a1206"));
@@ -197,12 +211,18 @@ void sideDish(QPainter &p, Rng &rng, QPointF c, const BowlSpec &spec) {
 
 Glaze glazeFor(Rng &rng) {
     switch (rng.below(6)) {
-    case 0: return {QColor("#f6f3ec"), QColor("#efe9de"), QColor("#2b4c86"), false};
-    case 1: return {QColor("#26272b"), QColor("#2f3034"), QColor(0, 0, 0, 0), false};
-    case 2: return {QColor("#2c3f6a"), QColor("#e9e4d8"), QColor(0, 0, 0, 0), true};
-    case 3: return {QColor("#a9c3a6"), QColor("#bed2b8"), QColor(0, 0, 0, 0), false};
-    case 4: return {QColor("#d9ccb6"), QColor("#e8dfcf"), QColor("#8a6a48"), true};
-    default: return {QColor("#a8382a"), QColor("#201c1a"), QColor("#d8b050"), false};
+    case 0:
+        return {QColor("#f6f3ec"), QColor("#efe9de"), QColor("#2b4c86"), false};
+    case 1:
+        return {QColor("#26272b"), QColor("#2f3034"), QColor(0, 0, 0, 0), false};
+    case 2:
+        return {QColor("#2c3f6a"), QColor("#e9e4d8"), QColor(0, 0, 0, 0), true};
+    case 3:
+        return {QColor("#a9c3a6"), QColor("#bed2b8"), QColor(0, 0, 0, 0), false};
+    case 4:
+        return {QColor("#d9ccb6"), QColor("#e8dfcf"), QColor("#8a6a48"), true};
+    default:
+        return {QColor("#a8382a"), QColor("#201c1a"), QColor("#d8b050"), false};
     }
 }
 
@@ -235,7 +255,7 @@ void bowlBody(QPainter &p, Rng &rng, QPointF c, double R, double Ri, const Glaze
         p.setPen(QPen(g.accent, 3.5));
         p.drawEllipse(c, (R + Ri) / 2 + 4, (R + Ri) / 2 + 4);
     }
-    // Specular band along the lit side of the lip.
+    // Shiny band along the lit side of the lip.
     QLinearGradient hl(c + QPointF(-R, -R), c);
     hl.setColorAt(0, QColor(255, 255, 255, 150));
     hl.setColorAt(0.7, QColor(255, 255, 255, 0));
@@ -295,22 +315,32 @@ struct NoodleLook {
 
 NoodleLook noodleLook(Noodle n) {
     switch (n) {
-    case Noodle::Thin: return {6.5, 1.2, 90, QColor("#f3dc98"), QColor("#c6a35a"), 255};
-    case Noodle::ThickWavy: return {13, 8, 46, QColor("#f2d070"), QColor("#bf8e36"), 255};
-    case Noodle::Udon: return {24, 2.5, 170, QColor("#faf6ea"), QColor("#d2c6ac"), 255};
-    case Noodle::Soba: return {8.5, 1, 130, QColor("#a48c72"), QColor("#66503c"), 255};
-    case Noodle::Vermicelli: return {4.2, 2.5, 55, QColor("#f8f6f0"), QColor("#cfc8ba"), 240};
-    case Noodle::FlatRice: return {17, 3, 130, QColor("#f6f3ec"), QColor("#d4cdbf"), 225};
-    case Noodle::Glass: return {7, 4.5, 70, QColor("#b8ae9e"), QColor("#6e6658"), 205};
-    case Noodle::Wide: return {21, 4, 110, QColor("#f2e4c0"), QColor("#c0aa7a"), 255};
-    case Noodle::Egg: return {6.5, 5, 30, QColor("#f6d476"), QColor("#c4963a"), 255};
-    case Noodle::Ramen: break;
+    case Noodle::Thin:
+        return {6.5, 1.2, 90, QColor("#f3dc98"), QColor("#c6a35a"), 255};
+    case Noodle::ThickWavy:
+        return {13, 8, 46, QColor("#f2d070"), QColor("#bf8e36"), 255};
+    case Noodle::Udon:
+        return {24, 2.5, 170, QColor("#faf6ea"), QColor("#d2c6ac"), 255};
+    case Noodle::Soba:
+        return {8.5, 1, 130, QColor("#a48c72"), QColor("#66503c"), 255};
+    case Noodle::Vermicelli:
+        return {4.2, 2.5, 55, QColor("#f8f6f0"), QColor("#cfc8ba"), 240};
+    case Noodle::FlatRice:
+        return {17, 3, 130, QColor("#f6f3ec"), QColor("#d4cdbf"), 225};
+    case Noodle::Glass:
+        return {7, 4.5, 70, QColor("#b8ae9e"), QColor("#6e6658"), 205};
+    case Noodle::Wide:
+        return {21, 4, 110, QColor("#f2e4c0"), QColor("#c0aa7a"), 255};
+    case Noodle::Egg:
+        return {6.5, 5, 30, QColor("#f6d476"), QColor("#c4963a"), 255};
+    case Noodle::Ramen:
+        break;
     }
     return {9.5, 6.5, 38, QColor("#f4d98a"), QColor("#c69c48"), 255};
 }
 
-void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double deg,
-            double length, int alpha, bool tucked = false) {
+void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double deg, double length,
+            int alpha, bool tucked = false) {
     const QPointF dir = polar(deg, 1), perp = polar(deg + 90, 1);
     const double phase = rng.range(0, 360);
     const double wl = look.wavelength * rng.range(0.85, 1.15);
@@ -318,8 +348,9 @@ void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double 
     const double bend = rng.range(-0.0006, 0.0006);
     QPainterPath path;
     for (double t = 0; t <= length; t += 4) {
-        const QPointF q = from + dir * t +
-                          perp * (amp * std::sin(rad(phase + t * 360 / wl)) + bend * t * (length - t));
+        const QPointF q =
+            from + dir * t +
+            perp * (amp * std::sin(rad(phase + t * 360 / wl)) + bend * t * (length - t));
         t == 0 ? path.moveTo(q) : path.lineTo(q);
     }
     const QColor body = vary(look.body, rng, 0.05);
@@ -344,9 +375,11 @@ void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double 
     p.drawPath(path.translated(perp * (-look.width * 0.2)));
 }
 
-void noodles(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg, const BowlSpec &spec) {
-    const NoodleLook look = noodleLook(spec.noodle);
-    const Broth &b = spec.broth;
+// Strands seen through the broth, under its surface.
+void noodlesBelow(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg,
+                  const BowlScene &scene) {
+    const NoodleLook look = noodleLook(scene.noodle);
+    const Broth &b = scene.broth;
     QPainterPath disc;
     disc.addEllipse(c, Rb, Rb);
     const QRectF bowlArea(c.x() - Rb, c.y() - Rb, 2 * Rb, 2 * Rb);
@@ -354,16 +387,20 @@ void noodles(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg, cons
     // Strands under the surface, soft and faint through a clear broth.
     if (b.opacity < 0.8) {
         const double opacity = (0.8 - b.opacity) * 0.9;
-        layers::blurred(p, bowlArea, [&](QPainter &lp) {
-            lp.setClipPath(disc);
-            for (int i = 0; i < 34; ++i) {
-                const double deg = noodleDeg + 90 + rng.range(-40, 40);
-                const QPointF from = c + polar(noodleDeg, Rb * 0.2) +
-                                     polar(deg + 90, rng.range(-Rb * 0.9, Rb * 0.9)) - polar(deg, Rb * 1.2);
-                strand(lp, rng, look, from, deg, Rb * 2.4, 255);
-            }
-            lp.setClipping(false);
-        }, 5, opacity);
+        layers::blurred(
+            p, bowlArea,
+            [&](QPainter &lp) {
+                lp.setClipPath(disc);
+                for (int i = 0; i < 34; ++i) {
+                    const double deg = noodleDeg + 90 + rng.range(-40, 40);
+                    const QPointF from = c + polar(noodleDeg, Rb * 0.2) +
+                                         polar(deg + 90, rng.range(-Rb * 0.9, Rb * 0.9)) -
+                                         polar(deg, Rb * 1.2);
+                    strand(lp, rng, look, from, deg, Rb * 2.4, 255);
+                }
+                lp.setClipping(false);
+            },
+            5, opacity);
         // The broth over them.
         QRadialGradient veil(c, Rb);
         veil.setColorAt(0, withAlpha(b.centre, 90));
@@ -372,9 +409,17 @@ void noodles(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg, cons
         p.setBrush(veil);
         p.drawEllipse(c, Rb, Rb);
     }
+}
 
-    // The pile lifted above the surface: folded clumps, each its own direction, one layer
-    // with one shadow, fading into the broth at its edge.
+// The pile lifted above the surface: folded clumps, each its own direction, one layer with
+// one shadow, fading into the broth at its edge.
+void noodlePile(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg,
+                const BowlScene &scene) {
+    const NoodleLook look = noodleLook(scene.noodle);
+    const Broth &b = scene.broth;
+    QPainterPath disc;
+    disc.addEllipse(c, Rb, Rb);
+    const QRectF bowlArea(c.x() - Rb, c.y() - Rb, 2 * Rb, 2 * Rb);
     const QPointF m = c + polar(noodleDeg, Rb * 0.24);
     const double pileRx = Rb * 0.78, pileRy = Rb * 0.6;
     QTransform pileT;
@@ -384,63 +429,68 @@ void noodles(QPainter &p, Rng &rng, QPointF c, double Rb, double noodleDeg, cons
     fadeT.scale(pileRx, pileRy);
     fadeT *= pileT;
     const QRectF pileArea = fadeT.mapRect(QRectF(-1, -1, 2, 2)).intersected(bowlArea);
-    layers::withShadow(p, pileArea, [&](QPainter &lp) {
-        const int clumps = 7;
-        for (int k = 0; k < clumps; ++k) {
-            const QPointF cc = pileT.map(QPointF(rng.range(-0.55, 0.55) * pileRx,
-                                                 rng.range(-0.45, 0.45) * pileRy));
-            const double rx = Rb * rng.range(0.3, 0.42), ry = Rb * rng.range(0.2, 0.3);
-            QTransform t;
-            t.translate(cc.x(), cc.y());
-            t.rotate(noodleDeg + rng.range(-50, 50));
-            const QPainterPath clump = t.map(blob(rng, rx, ry, 0.18, 10));
-            // Contact shadow of this fold on those below it.
-            QRadialGradient contact(QPointF(0, 0), 1.0);
-            contact.setColorAt(0.6, QColor(40, 20, 0, 80));
-            contact.setColorAt(1, QColor(40, 20, 0, 0));
-            QBrush contactBrush(contact);
-            QTransform ct;
-            ct.scale(rx * 1.1, ry * 1.2);
-            ct *= t;
-            ct.translate(3, 5);
-            contactBrush.setTransform(ct);
-            lp.setPen(Qt::NoPen);
-            lp.setBrush(contactBrush);
-            lp.drawRect(clump.boundingRect().adjusted(-20, -20, 20, 20));
-            lp.save();
-            lp.setClipPath(disc);
-            // Strands run along the fold and end where they turn down into the pile.
-            const double dirDeg = noodleDeg + rng.range(-50, 50);
-            QTransform along;
-            along.translate(cc.x(), cc.y());
-            along.rotate(dirDeg);
-            const int count = int(2 * ry / (look.width * 0.55));
-            for (int i = 0; i < count; ++i) {
-                const double y = rng.range(-1.0, 1.0);
-                const double half = rx * std::sqrt(std::max(0.0, 1 - y * y)) * rng.range(0.85, 1.05);
-                if (half < look.width * 2)
-                    continue;
-                const QPointF from = along.map(QPointF(-half, y * ry));
-                strand(lp, rng, look, from, dirDeg + rng.range(-4, 4), half * 2, look.alpha, true);
+    layers::withShadow(
+        p, pileArea,
+        [&](QPainter &lp) {
+            const int clumps = 7;
+            for (int k = 0; k < clumps; ++k) {
+                const QPointF cc = pileT.map(
+                    QPointF(rng.range(-0.55, 0.55) * pileRx, rng.range(-0.45, 0.45) * pileRy));
+                const double rx = Rb * rng.range(0.3, 0.42), ry = Rb * rng.range(0.2, 0.3);
+                QTransform t;
+                t.translate(cc.x(), cc.y());
+                t.rotate(noodleDeg + rng.range(-50, 50));
+                const QPainterPath clump = t.map(blob(rng, rx, ry, 0.18, 10));
+                // Contact shadow of this fold on those below it.
+                QRadialGradient contact(QPointF(0, 0), 1.0);
+                contact.setColorAt(0.6, QColor(40, 20, 0, 80));
+                contact.setColorAt(1, QColor(40, 20, 0, 0));
+                QBrush contactBrush(contact);
+                QTransform ct;
+                ct.scale(rx * 1.1, ry * 1.2);
+                ct *= t;
+                ct.translate(3, 5);
+                contactBrush.setTransform(ct);
+                lp.setPen(Qt::NoPen);
+                lp.setBrush(contactBrush);
+                lp.drawRect(clump.boundingRect().adjusted(-20, -20, 20, 20));
+                lp.save();
+                lp.setClipPath(disc);
+                // Strands run along the fold and end where they turn down into the pile.
+                const double dirDeg = noodleDeg + rng.range(-50, 50);
+                QTransform along;
+                along.translate(cc.x(), cc.y());
+                along.rotate(dirDeg);
+                const int count = int(2 * ry / (look.width * 0.55));
+                for (int i = 0; i < count; ++i) {
+                    const double y = rng.range(-1.0, 1.0);
+                    const double half =
+                        rx * std::sqrt(std::max(0.0, 1 - y * y)) * rng.range(0.85, 1.05);
+                    if (half < look.width * 2)
+                        continue;
+                    const QPointF from = along.map(QPointF(-half, y * ry));
+                    strand(lp, rng, look, from, dirDeg + rng.range(-4, 4), half * 2, look.alpha,
+                           true);
+                }
+                lp.restore();
             }
-            lp.restore();
-        }
-        QRadialGradient fade(QPointF(0, 0), 1.0);
-        fade.setColorAt(0, QColor(0, 0, 0, 255));
-        fade.setColorAt(0.7, QColor(0, 0, 0, 255));
-        fade.setColorAt(1, QColor(0, 0, 0, 0));
-        QBrush fadeBrush(fade);
-        fadeBrush.setTransform(fadeT);
-        lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        lp.fillRect(bowlArea, fadeBrush);
-        lp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        QRadialGradient tint(QPointF(0, 0), 1.0);
-        tint.setColorAt(0.55, withAlpha(b.centre, 0));
-        tint.setColorAt(1, withAlpha(b.centre, int(90 + 110 * b.opacity)));
-        QBrush tintBrush(tint);
-        tintBrush.setTransform(fadeT);
-        lp.fillRect(bowlArea, tintBrush);
-    }, QPointF(3, 5), 12, 80);
+            QRadialGradient fade(QPointF(0, 0), 1.0);
+            fade.setColorAt(0, QColor(0, 0, 0, 255));
+            fade.setColorAt(0.7, QColor(0, 0, 0, 255));
+            fade.setColorAt(1, QColor(0, 0, 0, 0));
+            QBrush fadeBrush(fade);
+            fadeBrush.setTransform(fadeT);
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            lp.fillRect(bowlArea, fadeBrush);
+            lp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            QRadialGradient tint(QPointF(0, 0), 1.0);
+            tint.setColorAt(0.55, withAlpha(b.centre, 0));
+            tint.setColorAt(1, withAlpha(b.centre, int(90 + 110 * b.opacity)));
+            QBrush tintBrush(tint);
+            tintBrush.setTransform(fadeT);
+            lp.fillRect(bowlArea, tintBrush);
+        },
+        QPointF(3, 5), 12, 80);
 }
 
 void fatDrops(QPainter &p, Rng &rng, QPointF c, double Rb, const Broth &b, int count) {
@@ -542,7 +592,8 @@ void oilSurface(QPainter &p, Rng &rng, QPointF c, double Rb, Surface s) {
             const QPointF q = sc + polar(phase + t * 520, size * (0.35 + 0.65 * t)) +
                               polar(phase + t * 1300, size * 0.12);
             if (k > 0) {
-                const double w = (herb ? 16 : 12) * (1.0 - 0.7 * t) * (0.8 + 0.4 * std::sin(t * 17));
+                const double w =
+                    (herb ? 16 : 12) * (1.0 - 0.7 * t) * (0.8 + 0.4 * std::sin(t * 17));
                 p.setPen(QPen(withAlpha(col, herb ? 225 : 205), w, Qt::SolidLine, Qt::RoundCap));
                 p.drawLine(prev, q);
             }
@@ -557,7 +608,8 @@ void oilSurface(QPainter &p, Rng &rng, QPointF c, double Rb, Surface s) {
         if (herb)
             for (int i = 0; i < 70; ++i) {
                 p.setBrush(QColor(28, 84, 20, 210));
-                p.drawEllipse(sc + polar(rng.range(0, 360), size * 1.1 * std::sqrt(rng.unit())), 1.6, 1.3);
+                p.drawEllipse(sc + polar(rng.range(0, 360), size * 1.1 * std::sqrt(rng.unit())),
+                              1.6, 1.3);
             }
         break;
     }
@@ -579,9 +631,11 @@ void oilSurface(QPainter &p, Rng &rng, QPointF c, double Rb, Surface s) {
             p.drawPath(cloud);
             QPainterPath tail;
             tail.moveTo(rx * 0.6, 0);
-            tail.cubicTo(rx * 1.1, ry * rng.range(-1.5, 1.5), rx * 1.4, ry * rng.range(-1.5, 1.5), rx * 1.8, ry * rng.range(-1, 1));
+            tail.cubicTo(rx * 1.1, ry * rng.range(-1.5, 1.5), rx * 1.4, ry * rng.range(-1.5, 1.5),
+                         rx * 1.8, ry * rng.range(-1, 1));
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(250, 220, 110, 200), rng.range(3, 6), Qt::SolidLine, Qt::RoundCap));
+            p.setPen(
+                QPen(QColor(250, 220, 110, 200), rng.range(3, 6), Qt::SolidLine, Qt::RoundCap));
             p.drawPath(tail);
             gloss(p, QPointF(-rx * 0.2, -ry * 0.2), rx * 0.3, ry * 0.2, 90);
             p.restore();
@@ -604,32 +658,35 @@ void nori(QPainter &p, Rng &rng, QPointF c, double Rb, double deg) {
     for (int i = 0; i < 2; ++i) {
         const double a = deg + (i - 0.5) * 18 + rng.range(-3, 3);
         const QPointF at = c + polar(a, Rb * 0.8);
-        layers::withShadow(p, QRectF(at.x() - 160, at.y() - 160, 320, 320), [&](QPainter &lp) {
-            lp.translate(at);
-            lp.rotate(a - 90 + rng.range(-6, 6));
-            QPainterPath sheet;
-            sheet.addRect(QRectF(-75, -80, 150, 215));
-            QLinearGradient g(0, -80, 0, 135);
-            g.setColorAt(0, QColor("#18201a"));
-            g.setColorAt(0.45, QColor("#243020"));
-            g.setColorAt(1, QColor("#34432a"));
-            lp.setPen(QPen(QColor("#0e140e"), 1.5));
-            lp.setBrush(g);
-            lp.drawPath(sheet);
-            lp.setPen(QPen(QColor(100, 124, 80, 55), 1));
-            for (int k = 0; k < 22; ++k) {
-                const double y = rng.range(-76, 130);
-                lp.drawLine(QPointF(-72, y), QPointF(72, y + rng.range(-6, 6)));
-            }
-            // The end that dips in the broth is wet and dark.
-            QLinearGradient wet(0, -80, 0, -20);
-            wet.setColorAt(0, QColor(0, 0, 0, 90));
-            wet.setColorAt(1, QColor(0, 0, 0, 0));
-            lp.setPen(Qt::NoPen);
-            lp.setBrush(wet);
-            lp.drawRect(QRectF(-75, -80, 150, 60));
-            gloss(lp, QPointF(-20, 30), 46, 12, 30);
-        }, QPointF(8, 12), 14, 130);
+        layers::withShadow(
+            p, QRectF(at.x() - 160, at.y() - 160, 320, 320),
+            [&](QPainter &lp) {
+                lp.translate(at);
+                lp.rotate(a - 90 + rng.range(-6, 6));
+                QPainterPath sheet;
+                sheet.addRect(QRectF(-75, -80, 150, 215));
+                QLinearGradient g(0, -80, 0, 135);
+                g.setColorAt(0, QColor("#18201a"));
+                g.setColorAt(0.45, QColor("#243020"));
+                g.setColorAt(1, QColor("#34432a"));
+                lp.setPen(QPen(QColor("#0e140e"), 1.5));
+                lp.setBrush(g);
+                lp.drawPath(sheet);
+                lp.setPen(QPen(QColor(100, 124, 80, 55), 1));
+                for (int k = 0; k < 22; ++k) {
+                    const double y = rng.range(-76, 130);
+                    lp.drawLine(QPointF(-72, y), QPointF(72, y + rng.range(-6, 6)));
+                }
+                // The end that dips in the broth is wet and dark.
+                QLinearGradient wet(0, -80, 0, -20);
+                wet.setColorAt(0, QColor(0, 0, 0, 90));
+                wet.setColorAt(1, QColor(0, 0, 0, 0));
+                lp.setPen(Qt::NoPen);
+                lp.setBrush(wet);
+                lp.drawRect(QRectF(-75, -80, 150, 60));
+                gloss(lp, QPointF(-20, 30), 46, 12, 30);
+            },
+            QPointF(8, 12), 14, 130);
     }
 }
 
@@ -688,14 +745,14 @@ QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int co
 
 } // namespace
 
-QImage paintBowl(const BowlSpec &spec, int side) {
+QImage paintBowl(const BowlScene &scene, int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / kSide, side / kSide);
 
-    Rng rng(std::uint64_t(spec.id) * 7919u + 17u);
+    Rng rng(std::uint64_t(scene.id) * 7919u + 17u);
     table(p, rng);
 
     const QPointF c(540 + rng.range(-24, 24), 540 + rng.range(-24, 24));
@@ -706,28 +763,29 @@ QImage paintBowl(const BowlSpec &spec, int side) {
     // Props under and beside the bowl.
     const double cornerDeg = 45 + 90 * rng.below(4);
     if (rng.chance(0.3))
-        sideDish(p, rng, QPointF(540, 540) + polar(cornerDeg + 180, 650), spec);
+        sideDish(p, rng, QPointF(540, 540) + polar(cornerDeg + 180, 650), scene);
 
     const Glaze glaze = glazeFor(rng);
     bowlBody(p, rng, c, R, Ri, glaze);
-    broth(p, c, Rb, spec.broth);
+    broth(p, c, Rb, scene.broth);
 
     QPainterPath disc;
     disc.addEllipse(c, Rb, Rb);
     p.save();
     p.setClipPath(disc);
-    noodles(p, rng, c, Rb, noodleDeg, spec);
-    fatDrops(p, rng, c, Rb, spec.broth, spec.broth.opacity > 0.85 ? 45 : 80);
-    for (Surface s : spec.surface)
+    noodlesBelow(p, rng, c, Rb, noodleDeg, scene);
+    fatDrops(p, rng, c, Rb, scene.broth, scene.broth.opacity > 0.85 ? 45 : 80);
+    for (Surface s : scene.surface)
         oilSurface(p, rng, c, Rb, s);
-    sheen(p, c, Rb, spec.broth.opacity);
+    noodlePile(p, rng, c, Rb, noodleDeg, scene);
+    sheen(p, c, Rb, scene.broth.opacity);
     brothRim(p, c, Rb);
     p.restore();
 
     // Ring toppings round the front, the protein over its neighbours, eggs over those; then
     // what crowns the noodle pile.
     QList<Topping> ring, crown;
-    for (Topping t : spec.toppings)
+    for (Topping t : scene.toppings)
         (crowns(t) ? crown : ring) << t;
     const QList<Slot> places = toppingSlots(rng, c, Rb, frontDeg, int(ring.size()));
     QList<int> order;
@@ -748,20 +806,25 @@ QImage paintBowl(const BowlSpec &spec, int side) {
     }
     for (const auto &[topping, s] : painting) {
         Rng local(rng.next());
-        const QRectF area(s.at.x() - s.size * 1.6, s.at.y() - s.size * 1.6, s.size * 3.2, s.size * 3.2);
-        layers::withShadow(p, area, [&](QPainter &lp) {
-            lp.translate(s.at);
-            lp.rotate(s.deg - 90);
-            drawTopping(lp, local, topping, s.size, spec);
-        }, QPointF(5, 8), 12, 120);
+        const QRectF area(s.at.x() - s.size * 1.6, s.at.y() - s.size * 1.6, s.size * 3.2,
+                          s.size * 3.2);
+        layers::withShadow(
+            p, area,
+            [&](QPainter &lp) {
+                lp.translate(s.at);
+                lp.rotate(s.deg - 90);
+                drawTopping(lp, local, topping, s.size, scene);
+            },
+            QPointF(5, 8), 12, 120);
     }
-    if (spec.nori)
+    if (scene.nori)
         nori(p, rng, c, Rb, noodleDeg + rng.range(-50, 50));
 
-    const QPointF heap = c + polar(noodleDeg, Rb * 0.2) + QPointF(rng.jitter() * 30, rng.jitter() * 30);
+    const QPointF heap =
+        c + polar(noodleDeg, Rb * 0.2) + QPointF(rng.jitter() * 30, rng.jitter() * 30);
     p.save();
     p.translate(c);
-    for (Scatter s : spec.scatter) {
+    for (Scatter s : scene.scatter) {
         Rng local(rng.next());
         drawScatter(p, local, s, heap - c, Rb * 0.8);
     }
@@ -770,11 +833,14 @@ QImage paintBowl(const BowlSpec &spec, int side) {
     // Chopsticks: across the bowl or on the table beside it.
     if (rng.chance(0.8)) {
         const bool across = rng.chance(0.5);
-        const double deg = across ? frontDeg + 90 + rng.range(-20, 20) : cornerDeg + 90 + rng.range(-8, 8);
-        const QPointF at = across ? c + polar(noodleDeg, R * 0.6) : QPointF(540, 540) + polar(cornerDeg, 570);
-        layers::withShadow(p, QRectF(0, 0, kSide, kSide), [&](QPainter &lp) {
-            chopsticks(lp, rng, at, deg, across ? 34 : 44);
-        }, across ? QPointF(22, 30) : QPointF(6, 9), across ? 16 : 8, across ? 110 : 140);
+        const double deg =
+            across ? frontDeg + 90 + rng.range(-20, 20) : cornerDeg + 90 + rng.range(-8, 8);
+        const QPointF at =
+            across ? c + polar(noodleDeg, R * 0.6) : QPointF(540, 540) + polar(cornerDeg, 570);
+        layers::withShadow(
+            p, QRectF(0, 0, kSide, kSide),
+            [&](QPainter &lp) { chopsticks(lp, rng, at, deg, across ? 34 : 44); },
+            across ? QPointF(22, 30) : QPointF(6, 9), across ? 16 : 8, across ? 110 : 140);
     }
 
     // Warm light from the top left and a gentle vignette.

@@ -31,7 +31,8 @@ struct Layer {
 Layer paintLayer(QPainter &p, const QRectF &bounds, int margin,
                  const std::function<void(QPainter &)> &paint) {
     const QRect deviceArea(0, 0, p.device()->width(), p.device()->height());
-    QRect area = p.transform().mapRect(bounds).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    QRect area =
+        p.transform().mapRect(bounds).toAlignedRect().adjusted(-margin, -margin, margin, margin);
     area = area.intersected(deviceArea.adjusted(-margin, -margin, margin, margin));
     Layer layer{QImage(std::max(1, area.width()), std::max(1, area.height()),
                        QImage::Format_ARGB32_Premultiplied),

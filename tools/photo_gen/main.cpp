@@ -7,7 +7,7 @@
 // also writes PNG copies for looking at.
 
 #include "bowl_painter.h"
-#include "bowl_spec.h"
+#include "bowl_scene.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -80,8 +80,8 @@ int main(int argc, char **argv) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!doc.isArray()) {
-        err << "photo_gen: " << file.fileName() << " is not a JSON array: "
-            << parseError.errorString() << Qt::endl;
+        err << "photo_gen: " << file.fileName()
+            << " is not a JSON array: " << parseError.errorString() << Qt::endl;
         return 1;
     }
     assets.mkpath("recipes");
@@ -104,9 +104,9 @@ int main(int argc, char **argv) {
         r.instructions = strings(o.value("instructions"));
         r.alt = o.value("alt").toString();
 
-        const QImage photo = paintBowl(bowlSpecFor(r), kPhotoSide);
-        const QImage thumb = photo.scaled(kThumbSide, kThumbSide, Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
+        const QImage photo = paintBowl(bowlSceneFor(r), kPhotoSide);
+        const QImage thumb =
+            photo.scaled(kThumbSide, kThumbSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QString base = QStringLiteral("%1").arg(r.id, 2, 10, QLatin1Char('0'));
         const QString photoPath = assets.filePath("recipes/" + base + ".webp");
         const QString thumbPath = assets.filePath("recipes/" + base + "_thumb.webp");

@@ -36,7 +36,9 @@ inline QColor vary(const QColor &c, Rng &rng, double amount) {
     return shade(c, 1.0 + rng.range(-amount, amount));
 }
 
-inline double rad(double deg) { return deg * std::numbers::pi / 180.0; }
+inline double rad(double deg) {
+    return deg * std::numbers::pi / 180.0;
+}
 
 inline QPointF polar(double deg, double r) {
     return {std::cos(rad(deg)) * r, std::sin(rad(deg)) * r};
@@ -54,7 +56,7 @@ void dropShadow(QPainter &p, const QPainterPath &path, QPointF offset, int alpha
 // A linear gradient brush from light (top-left) to dark (bottom-right) over the rectangle.
 QBrush litBrush(const QRectF &r, const QColor &light, const QColor &dark);
 
-// A small specular highlight: a soft white ellipse.
+// A small shiny highlight: a soft white ellipse.
 void gloss(QPainter &p, QPointF centre, double rx, double ry, int alpha);
 
 } // namespace kit

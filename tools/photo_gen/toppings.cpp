@@ -35,7 +35,8 @@ void at(QPainter &p, QPointF pos, double deg, const std::function<void()> &paint
     p.restore();
 }
 
-void fill(QPainter &p, const QPainterPath &path, const QBrush &brush, const QPen &outline = Qt::NoPen) {
+void fill(QPainter &p, const QPainterPath &path, const QBrush &brush,
+          const QPen &outline = Qt::NoPen) {
     p.setPen(outline);
     p.setBrush(brush);
     p.drawPath(path);
@@ -156,7 +157,7 @@ void chickenSlices(QPainter &p, Rng &rng, double s, bool seared) {
 void pulled(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &colours, bool glossy) {
     for (int i = 0; i < count; ++i) {
         at(p, spread(rng, s * 0.4, s * 0.34), rng.range(0, 180), [&] {
-            const double l = s * rng.range(0.16, 0.26), w = s * rng.range(0.06, 0.1);
+            const double l = s * rng.range(0.13, 0.2), w = s * rng.range(0.07, 0.11);
             const QPainterPath piece = blob(rng, l, w, 0.28, 9);
             dropShadow(p, piece, {2, 4}, 110);
             const QColor col = vary(colours[rng.below(int(colours.size()))], rng, 0.07);
@@ -164,7 +165,8 @@ void pulled(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &col
                  pen(shade(col, 0.65), 1.1));
             p.setPen(pen(withAlpha(shade(col, 0.7), 120), 1));
             for (int k = -1; k <= 1; ++k)
-                p.drawLine(QPointF(-l * 0.7, k * w * 0.35), QPointF(l * 0.7, k * w * 0.35 + rng.jitter() * 2));
+                p.drawLine(QPointF(-l * 0.7, k * w * 0.35),
+                           QPointF(l * 0.7, k * w * 0.35 + rng.jitter() * 2));
             if (glossy)
                 gloss(p, QPointF(-l * 0.2, -w * 0.3), l * 0.35, w * 0.2, 140);
         });
@@ -174,32 +176,34 @@ void pulled(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &col
 void chickenThigh(QPainter &p, Rng &rng, double s) {
     // Braised drumsticks in their curry coat.
     for (int i = 0; i < 2; ++i) {
-        at(p, QPointF((i - 0.5) * s * 0.62, (i - 0.5) * s * 0.3), rng.range(-40, 40) + i * 150, [&] {
-            const double l = s * 0.5, w = s * 0.3;
-            QPainterPath leg;
-            leg.moveTo(l * 0.55, -w * 0.14);
-            leg.cubicTo(l * 0.1, -w * 0.2, -l * 0.1, -w * 1.05, -l * 0.6, -w * 0.85);
-            leg.cubicTo(-l * 1.05, -w * 0.6, -l * 1.05, w * 0.6, -l * 0.6, w * 0.85);
-            leg.cubicTo(-l * 0.1, w * 1.05, l * 0.1, w * 0.2, l * 0.55, w * 0.14);
-            leg.closeSubpath();
-            const QPainterPath bone = roundedRect(l * 0.42, w * 0.3, w * 0.15).translated(l * 0.7, 0);
-            dropShadow(p, leg.united(bone), {4, 6}, 120);
-            fill(p, bone, litBrush(bone.boundingRect(), QColor("#f4e6cc"), QColor("#c8ae88")));
-            QRadialGradient g(QPointF(-l * 0.45, -w * 0.25), l * 0.95);
-            g.setColorAt(0, QColor("#e09a4c"));
-            g.setColorAt(0.55, QColor("#b85e22"));
-            g.setColorAt(1, QColor("#7a3410"));
-            fill(p, leg, g, pen(QColor(110, 46, 12, 160), 1.5));
-            p.setPen(pen(QColor(120, 50, 16, 90), 1.4));
-            p.setBrush(Qt::NoBrush);
-            for (int k = 0; k < 4; ++k) {
-                QPainterPath crease;
-                crease.moveTo(-l * rng.range(0.2, 0.7), -w * rng.range(0.2, 0.6));
-                crease.quadTo(-l * 0.4, 0, -l * rng.range(0.2, 0.7), w * rng.range(0.2, 0.6));
-                p.drawPath(crease);
-            }
-            gloss(p, QPointF(-l * 0.55, -w * 0.45), l * 0.3, w * 0.13, 150);
-        });
+        at(p, QPointF((i - 0.5) * s * 0.62, (i - 0.5) * s * 0.3), rng.range(-40, 40) + i * 150,
+           [&] {
+               const double l = s * 0.5, w = s * 0.3;
+               QPainterPath leg;
+               leg.moveTo(l * 0.55, -w * 0.14);
+               leg.cubicTo(l * 0.1, -w * 0.2, -l * 0.1, -w * 1.05, -l * 0.6, -w * 0.85);
+               leg.cubicTo(-l * 1.05, -w * 0.6, -l * 1.05, w * 0.6, -l * 0.6, w * 0.85);
+               leg.cubicTo(-l * 0.1, w * 1.05, l * 0.1, w * 0.2, l * 0.55, w * 0.14);
+               leg.closeSubpath();
+               const QPainterPath bone =
+                   roundedRect(l * 0.42, w * 0.3, w * 0.15).translated(l * 0.7, 0);
+               dropShadow(p, leg.united(bone), {4, 6}, 120);
+               fill(p, bone, litBrush(bone.boundingRect(), QColor("#f4e6cc"), QColor("#c8ae88")));
+               QRadialGradient g(QPointF(-l * 0.45, -w * 0.25), l * 0.95);
+               g.setColorAt(0, QColor("#e09a4c"));
+               g.setColorAt(0.55, QColor("#b85e22"));
+               g.setColorAt(1, QColor("#7a3410"));
+               fill(p, leg, g, pen(QColor(110, 46, 12, 160), 1.5));
+               p.setPen(pen(QColor(120, 50, 16, 90), 1.4));
+               p.setBrush(Qt::NoBrush);
+               for (int k = 0; k < 4; ++k) {
+                   QPainterPath crease;
+                   crease.moveTo(-l * rng.range(0.2, 0.7), -w * rng.range(0.2, 0.6));
+                   crease.quadTo(-l * 0.4, 0, -l * rng.range(0.2, 0.7), w * rng.range(0.2, 0.6));
+                   p.drawPath(crease);
+               }
+               gloss(p, QPointF(-l * 0.55, -w * 0.45), l * 0.3, w * 0.13, 150);
+           });
     }
 }
 
@@ -259,8 +263,7 @@ void tofuCubes(QPainter &p, Rng &rng, double s, bool glazed) {
             dropShadow(p, cube, {5, 7}, 120);
             const QColor light = glazed ? QColor("#dc9a48") : QColor("#f6d386");
             const QColor dark = glazed ? QColor("#8a4a16") : QColor("#c48630");
-            fill(p, cube, litBrush(cube.boundingRect(), light, dark),
-                 pen(shade(dark, 0.8), 1.5));
+            fill(p, cube, litBrush(cube.boundingRect(), light, dark), pen(shade(dark, 0.8), 1.5));
             const QPainterPath face = roundedRect(side * 0.62, side * 0.62, side * 0.14)
                                           .translated(-side * 0.06, -side * 0.06);
             fill(p, face, withAlpha(shade(light, 1.12), 150));
@@ -277,23 +280,24 @@ void tofuCubes(QPainter &p, Rng &rng, double s, bool glazed) {
 
 void tofuTriangles(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 2; ++i) {
-        at(p, QPointF((i - 0.5) * s * 0.7, (i - 0.5) * s * 0.15), i * 180 + rng.range(-20, 20), [&] {
-            QPainterPath tri;
-            const double a = s * 0.62;
-            tri.moveTo(-a, a * 0.5);
-            tri.quadTo(-a * 0.9, -a * 0.55, 0, -a * 0.7);
-            tri.quadTo(a * 0.5, -a * 0.1, a * 0.8, a * 0.5);
-            tri.quadTo(0, a * 0.62, -a, a * 0.5);
-            dropShadow(p, tri, {6, 9}, 130);
-            fill(p, tri, litBrush(tri.boundingRect(), QColor("#d49446"), QColor("#7a4214")),
-                 pen(QColor("#6a3810"), 1.5));
-            p.setPen(Qt::NoPen);
-            for (int k = 0; k < 90; ++k) {
-                p.setBrush(QColor(110, 60, 20, 80));
-                p.drawEllipse(spread(rng, a * 0.6, a * 0.4), 2.0, 1.5);
-            }
-            gloss(p, QPointF(-a * 0.2, -a * 0.2), a * 0.4, a * 0.14, 130);
-        });
+        at(p, QPointF((i - 0.5) * s * 0.7, (i - 0.5) * s * 0.15), i * 180 + rng.range(-20, 20),
+           [&] {
+               QPainterPath tri;
+               const double a = s * 0.62;
+               tri.moveTo(-a, a * 0.5);
+               tri.quadTo(-a * 0.9, -a * 0.55, 0, -a * 0.7);
+               tri.quadTo(a * 0.5, -a * 0.1, a * 0.8, a * 0.5);
+               tri.quadTo(0, a * 0.62, -a, a * 0.5);
+               dropShadow(p, tri, {6, 9}, 130);
+               fill(p, tri, litBrush(tri.boundingRect(), QColor("#d49446"), QColor("#7a4214")),
+                    pen(QColor("#6a3810"), 1.5));
+               p.setPen(Qt::NoPen);
+               for (int k = 0; k < 90; ++k) {
+                   p.setBrush(QColor(110, 60, 20, 80));
+                   p.drawEllipse(spread(rng, a * 0.6, a * 0.4), 2.0, 1.5);
+               }
+               gloss(p, QPointF(-a * 0.2, -a * 0.2), a * 0.4, a * 0.14, 130);
+           });
     }
 }
 
@@ -346,7 +350,8 @@ void oneShrimp(QPainter &p, double r) {
     QPainterPath tail;
     tail.moveTo(tip);
     tail.lineTo(tip + polar(a1 + 70, r * 0.55) + polar(a1 - 20, r * 0.2));
-    tail.quadTo(tip + polar(a1 + 90, r * 0.5), tip + polar(a1 + 110, r * 0.55) + polar(a1 + 200, r * 0.2));
+    tail.quadTo(tip + polar(a1 + 90, r * 0.5),
+                tip + polar(a1 + 110, r * 0.55) + polar(a1 + 200, r * 0.2));
     tail.closeSubpath();
     fill(p, tail, QColor("#d8441e"), pen(QColor("#a83212"), 1.2));
     gloss(p, polar(a0 + 60, r * 1.05), r * 0.22, r * 0.1, 120);
@@ -354,14 +359,16 @@ void oneShrimp(QPainter &p, double r) {
 
 void shrimp(QPainter &p, Rng &rng, double s, int count) {
     for (int i = 0; i < count; ++i) {
-        const QPointF c = count == 1 ? QPointF() : polar(i * 360.0 / count + rng.range(-15, 15), s * 0.4);
+        const QPointF c =
+            count == 1 ? QPointF() : polar(i * 360.0 / count + rng.range(-15, 15), s * 0.4);
         at(p, c, rng.range(0, 360), [&] { oneShrimp(p, s * 0.24); });
     }
 }
 
 void clams(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 9; ++i) {
-        const QPointF c = i == 0 ? QPointF() : polar(i * 45 + rng.range(-12, 12), s * rng.range(0.38, 0.6));
+        const QPointF c =
+            i == 0 ? QPointF() : polar(i * 45 + rng.range(-12, 12), s * rng.range(0.38, 0.6));
         at(p, c, rng.range(0, 360), [&] {
             const double rx = s * 0.22, ry = s * 0.18;
             QPainterPath shell;
@@ -373,7 +380,8 @@ void clams(QPainter &p, Rng &rng, double s) {
             p.setBrush(Qt::NoBrush);
             p.setPen(pen(withAlpha(shade(tone, 0.6), 120), 1.2));
             for (int k = 1; k < 4; ++k)
-                p.drawEllipse(QPointF(0, ry * 0.25 * k / 4), rx * (1 - k * 0.2), ry * (1 - k * 0.2));
+                p.drawEllipse(QPointF(0, ry * 0.25 * k / 4), rx * (1 - k * 0.2),
+                              ry * (1 - k * 0.2));
             if (rng.chance(0.75)) {
                 QPainterPath nacre;
                 nacre.addEllipse(QPointF(rx * 0.05, ry * 0.05), rx * 0.78, ry * 0.74);
@@ -498,17 +506,23 @@ void yolk(QPainter &p, double s) {
 
 void duckSlices(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 5; ++i) {
-        at(p, QPointF((i - 2) * s * 0.24, rng.jitter() * s * 0.04), -68 + i * 8, [&] {
-            const double len = s * 1.05, w = s * 0.3;
-            const QPainterPath slice = roundedRect(len, w, w * 0.4);
+        at(p, QPointF((i - 2) * s * 0.22, rng.jitter() * s * 0.04), -74 + i * 7, [&] {
+            const double len = s * 0.9, w = s * 0.36;
+            // Breast in cross-section: roasted skin, a thin line of fat, rosy meat.
+            QPainterPath slice;
+            slice.moveTo(-len / 2, -w * 0.2);
+            slice.cubicTo(-len * 0.4, -w * 0.62, len * 0.4, -w * 0.62, len / 2, -w * 0.2);
+            slice.cubicTo(len * 0.46, w * 0.55, -len * 0.46, w * 0.55, -len / 2, -w * 0.2);
+            slice.closeSubpath();
             dropShadow(p, slice, {5, 8}, 120);
-            QLinearGradient g(0, -w / 2, 0, w / 2);
-            g.setColorAt(0, QColor("#4e200a"));
-            g.setColorAt(0.13, QColor("#a85a24"));
-            g.setColorAt(0.2, QColor("#f2dcbc"));
-            g.setColorAt(0.28, QColor("#cf7076"));
-            g.setColorAt(0.7, QColor("#c0606a"));
-            g.setColorAt(1, QColor("#8a3e44"));
+            QLinearGradient g(0, -w * 0.5, 0, w * 0.4);
+            g.setColorAt(0, QColor("#3e1806"));
+            g.setColorAt(0.12, QColor("#7a3812"));
+            g.setColorAt(0.2, QColor("#b8702e"));
+            g.setColorAt(0.26, QColor("#f4e0c2"));
+            g.setColorAt(0.33, QColor("#d67c7e"));
+            g.setColorAt(0.75, QColor("#c4646c"));
+            g.setColorAt(1, QColor("#9a4a4e"));
             fill(p, slice, g, pen(QColor(100, 40, 30, 110), 1.2));
             gloss(p, QPointF(-len * 0.15, -w * 0.38), len * 0.25, w * 0.06, 150);
         });
@@ -519,7 +533,8 @@ void duckSlices(QPainter &p, Rng &rng, double s) {
 
 void shiitake(QPainter &p, Rng &rng, double s, int count) {
     for (int i = 0; i < count; ++i) {
-        const QPointF c = i == 0 ? QPointF() : polar(i * 360.0 / (count - 1) + rng.range(-15, 15), s * 0.42);
+        const QPointF c =
+            i == 0 ? QPointF() : polar(i * 360.0 / (count - 1) + rng.range(-15, 15), s * 0.42);
         at(p, c, rng.range(0, 360), [&] {
             const double r = s * rng.range(0.2, 0.25);
             const QPainterPath cap = blob(rng, r, r * 0.93, 0.06, 9);
@@ -629,7 +644,8 @@ void bokChoy(QPainter &p, Rng &rng, double s) {
             QPainterPath leafPath = blob(rng, l * 0.3, s * 0.3, 0.12, 10).translated(l * 0.22, 0);
             const QPainterPath whole = stem.united(leafPath);
             dropShadow(p, whole, {5, 8}, 120);
-            fill(p, leafPath, litBrush(leafPath.boundingRect(), QColor("#5c9c3a"), QColor("#245a1a")));
+            fill(p, leafPath,
+                 litBrush(leafPath.boundingRect(), QColor("#5c9c3a"), QColor("#245a1a")));
             fill(p, stem, litBrush(stem.boundingRect(), QColor("#f2f6dc"), QColor("#a8cc80")));
             p.setPen(pen(QColor(210, 235, 180, 150), 2));
             for (int k = -2; k <= 2; ++k)
@@ -639,8 +655,8 @@ void bokChoy(QPainter &p, Rng &rng, double s) {
     }
 }
 
-void leafPile(QPainter &p, Rng &rng, double s, int count, const QColor &light,
-              const QColor &dark, double length) {
+void leafPile(QPainter &p, Rng &rng, double s, int count, const QColor &light, const QColor &dark,
+              double length) {
     for (int i = 0; i < count; ++i) {
         at(p, spread(rng, s * 0.35, s * 0.3), rng.range(0, 360), [&] {
             const QPainterPath lf = leaf(length, length * 0.62, 0.7).translated(-length / 2, 0);
@@ -659,7 +675,8 @@ void corn(QPainter &p, Rng &rng, double s) {
             const double k = s * 0.095;
             const QPainterPath kernel = roundedRect(k, k * 0.85, k * 0.35);
             dropShadow(p, kernel, {1.5, 2.5}, 80);
-            const QColor col = rng.chance(0.08) ? QColor("#c88a2a") : vary(QColor("#f8c832"), rng, 0.08);
+            const QColor col =
+                rng.chance(0.08) ? QColor("#c88a2a") : vary(QColor("#f8c832"), rng, 0.08);
             fill(p, kernel, litBrush(kernel.boundingRect(), shade(col, 1.2), shade(col, 0.85)));
             gloss(p, QPointF(-k * 0.15, -k * 0.15), k * 0.2, k * 0.12, 150);
         });
@@ -736,8 +753,8 @@ void woodEar(QPainter &p, Rng &rng, double s) {
     }
 }
 
-void shreds(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &colours,
-            double width, double minLen, double maxLen) {
+void shreds(QPainter &p, Rng &rng, double s, int count, const QList<QColor> &colours, double width,
+            double minLen, double maxLen) {
     for (int i = 0; i < count; ++i) {
         const QPointF c = spread(rng, s * 0.3, s * 0.26);
         const double a = rng.range(0, 360), len = s * rng.range(minLen, maxLen);
@@ -830,7 +847,8 @@ void crispyNest(QPainter &p, Rng &rng, double s) {
         for (int k = 0; k <= 20; ++k) {
             const double t = k / 20.0;
             const QPointF q = c + polar(a, (t - 0.5) * len) +
-                              polar(a + 90, std::sin(t * 5 * std::numbers::pi) * s * 0.03 + (t - 0.5) * (t - 0.5) * s * 0.3);
+                              polar(a + 90, std::sin(t * 5 * std::numbers::pi) * s * 0.03 +
+                                                (t - 0.5) * (t - 0.5) * s * 0.3);
             k == 0 ? curl.moveTo(q) : curl.lineTo(q);
         }
         const QColor col = tones[rng.below(4)];
@@ -934,7 +952,9 @@ void greens(QPainter &p, Rng &rng, double s) {
                 const double l = s * rng.range(0.16, 0.22);
                 const QPainterPath lf = leaf(l, l * 0.85, 1.0);
                 dropShadow(p, lf, {2, 3}, 80);
-                fill(p, lf, litBrush(lf.boundingRect(), vary(QColor("#6cb044"), rng, 0.08), QColor("#2a661a")));
+                fill(p, lf,
+                     litBrush(lf.boundingRect(), vary(QColor("#6cb044"), rng, 0.08),
+                              QColor("#2a661a")));
                 p.setPen(pen(QColor(200, 235, 170, 140), 1));
                 p.drawLine(QPointF(l * 0.1, 0), QPointF(l * 0.8, 0));
             });
@@ -1075,74 +1095,176 @@ void onions(QPainter &p, Rng &rng, double s) {
 
 } // namespace
 
-void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlSpec &spec) {
+void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlScene &scene) {
     p.save();
     switch (t) {
-    case Topping::Chashu: chashu(p, rng, s); break;
-    case Topping::Mince: mince(p, rng, s); break;
-    case Topping::Wontons: wontons(p, rng, s); break;
-    case Topping::ChickenSliced: chickenSlices(p, rng, s, false); break;
-    case Topping::ChickenSeared: chickenSlices(p, rng, s, true); break;
+    case Topping::Chashu:
+        chashu(p, rng, s);
+        break;
+    case Topping::Mince:
+        mince(p, rng, s);
+        break;
+    case Topping::Wontons:
+        wontons(p, rng, s);
+        break;
+    case Topping::ChickenSliced:
+        chickenSlices(p, rng, s, false);
+        break;
+    case Topping::ChickenSeared:
+        chickenSlices(p, rng, s, true);
+        break;
     case Topping::ChickenShredded:
-        pulled(p, rng, s * 1.2, 30, {QColor("#f1e2c6"), QColor("#e2c9a0"), QColor("#f7eedf"), QColor("#d8a868")}, false);
+        pulled(p, rng, s * 1.2, 34,
+               {QColor("#efd9b4"), QColor("#e0bf8c"), QColor("#f4e6cc"), QColor("#d49c5a")}, true);
         break;
-    case Topping::ChickenThigh: chickenThigh(p, rng, s); break;
-    case Topping::BeefSlices: beefSlices(p, rng, s); break;
-    case Topping::BeefChunks: beefChunks(p, rng, s); break;
+    case Topping::ChickenThigh:
+        chickenThigh(p, rng, s);
+        break;
+    case Topping::BeefSlices:
+        beefSlices(p, rng, s);
+        break;
+    case Topping::BeefChunks:
+        beefChunks(p, rng, s);
+        break;
     case Topping::BeefShredded:
-        pulled(p, rng, s * 1.2, 34, {QColor("#6e3418"), QColor("#8a4622"), QColor("#52260e")}, true);
+        pulled(p, rng, s * 1.2, 34, {QColor("#6e3418"), QColor("#8a4622"), QColor("#52260e")},
+               true);
         break;
-    case Topping::TofuCubes: tofuCubes(p, rng, s, false); break;
-    case Topping::TofuGlazed: tofuCubes(p, rng, s, true); break;
-    case Topping::TofuTriangles: tofuTriangles(p, rng, s); break;
-    case Topping::TofuPuffs: tofuPuffs(p, rng, s); break;
-    case Topping::Shrimp: shrimp(p, rng, s, spec.toppings.first() == Topping::Shrimp ? 4 : 3); break;
-    case Topping::Clams: clams(p, rng, s); break;
-    case Topping::Mussels: mussels(p, rng, s); break;
-    case Topping::Squid: squid(p, rng, s); break;
-    case Topping::EggHalves: eggHalves(p, rng, s, spec.marinatedEgg, spec.hardEgg); break;
-    case Topping::RawEgg: rawEgg(p, rng, s); break;
-    case Topping::Yolk: yolk(p, s); break;
-    case Topping::DuckSlices: duckSlices(p, rng, s); break;
-    case Topping::Shiitake: shiitake(p, rng, s, spec.toppings.first() == Topping::Shiitake ? 5 : 4); break;
-    case Topping::OysterMushroom: oyster(p, rng, s, 3); break;
-    case Topping::SlicedMushroom: slicedMushrooms(p, rng, s); break;
-    case Topping::Enoki: enoki(p, rng, s); break;
-    case Topping::Menma: menma(p, rng, s, false); break;
-    case Topping::BambooSlices: menma(p, rng, s, true); break;
-    case Topping::BokChoy: bokChoy(p, rng, s); break;
-    case Topping::Spinach: leafPile(p, rng, s, 7, QColor("#4a8434"), QColor("#1e4a14"), s * 0.5); break;
-    case Topping::Corn: corn(p, rng, s); break;
-    case Topping::Sprouts: sprouts(p, rng, s); break;
-    case Topping::Naruto: naruto(p, rng, s); break;
-    case Topping::Kamaboko: kamaboko(p, rng, s); break;
-    case Topping::WoodEar: woodEar(p, rng, s); break;
+    case Topping::TofuCubes:
+        tofuCubes(p, rng, s, false);
+        break;
+    case Topping::TofuGlazed:
+        tofuCubes(p, rng, s, true);
+        break;
+    case Topping::TofuTriangles:
+        tofuTriangles(p, rng, s);
+        break;
+    case Topping::TofuPuffs:
+        tofuPuffs(p, rng, s);
+        break;
+    case Topping::Shrimp:
+        shrimp(p, rng, s, scene.toppings.first() == Topping::Shrimp ? 4 : 3);
+        break;
+    case Topping::Clams:
+        clams(p, rng, s);
+        break;
+    case Topping::Mussels:
+        mussels(p, rng, s);
+        break;
+    case Topping::Squid:
+        squid(p, rng, s);
+        break;
+    case Topping::EggHalves:
+        eggHalves(p, rng, s, scene.marinatedEgg, scene.hardEgg);
+        break;
+    case Topping::RawEgg:
+        rawEgg(p, rng, s);
+        break;
+    case Topping::Yolk:
+        yolk(p, s);
+        break;
+    case Topping::DuckSlices:
+        duckSlices(p, rng, s);
+        break;
+    case Topping::Shiitake:
+        shiitake(p, rng, s, scene.toppings.first() == Topping::Shiitake ? 5 : 4);
+        break;
+    case Topping::OysterMushroom:
+        oyster(p, rng, s, 3);
+        break;
+    case Topping::SlicedMushroom:
+        slicedMushrooms(p, rng, s);
+        break;
+    case Topping::Enoki:
+        enoki(p, rng, s);
+        break;
+    case Topping::Menma:
+        menma(p, rng, s, false);
+        break;
+    case Topping::BambooSlices:
+        menma(p, rng, s, true);
+        break;
+    case Topping::BokChoy:
+        bokChoy(p, rng, s);
+        break;
+    case Topping::Spinach:
+        leafPile(p, rng, s, 7, QColor("#4a8434"), QColor("#1e4a14"), s * 0.5);
+        break;
+    case Topping::Corn:
+        corn(p, rng, s);
+        break;
+    case Topping::Sprouts:
+        sprouts(p, rng, s);
+        break;
+    case Topping::Naruto:
+        naruto(p, rng, s);
+        break;
+    case Topping::Kamaboko:
+        kamaboko(p, rng, s);
+        break;
+    case Topping::WoodEar:
+        woodEar(p, rng, s);
+        break;
     case Topping::RedGinger:
         shreds(p, rng, s, 40, {QColor("#d81e48"), QColor("#ee486c")}, 0.035, 0.2, 0.35);
         break;
-    case Topping::Tomatoes: tomatoes(p, rng, s); break;
-    case Topping::Burrata: burrata(p, rng, s); break;
-    case Topping::CheeseToast: cheeseToast(p, rng, s); break;
-    case Topping::CrispyNest: crispyNest(p, rng, s); break;
-    case Topping::LeekPieces: leekPieces(p, rng, s); break;
+    case Topping::Tomatoes:
+        tomatoes(p, rng, s);
+        break;
+    case Topping::Burrata:
+        burrata(p, rng, s);
+        break;
+    case Topping::CheeseToast:
+        cheeseToast(p, rng, s);
+        break;
+    case Topping::CrispyNest:
+        crispyNest(p, rng, s);
+        break;
+    case Topping::LeekPieces:
+        leekPieces(p, rng, s);
+        break;
     case Topping::ShreddedLeek:
         shreds(p, rng, s, 60, {QColor("#fcfcf4"), QColor("#eef4d4")}, 0.02, 0.25, 0.45);
         break;
-    case Topping::LimeWedge: limeWedge(p, rng, s * 0.8); break;
-    case Topping::OrangeSegments: orangeSegments(p, rng, s); break;
-    case Topping::Greens: greens(p, rng, s); break;
-    case Topping::Peas: peasAndZucchini(p, rng, s, true); break;
-    case Topping::Zucchini: peasAndZucchini(p, rng, s, false); break;
-    case Topping::Cabbage: cabbage(p, rng, s); break;
-    case Topping::PickledOnion: rings(p, rng, s, 9, QColor("#d45c96"), QColor("#f6c4dc"), 0.045); break;
-    case Topping::OnionRings: rings(p, rng, s, 9, QColor(240, 234, 246, 230), QColor("#d8c6e2"), 0.03); break;
-    case Topping::Guanciale: guanciale(p, rng, s); break;
+    case Topping::LimeWedge:
+        limeWedge(p, rng, s * 0.8);
+        break;
+    case Topping::OrangeSegments:
+        orangeSegments(p, rng, s);
+        break;
+    case Topping::Greens:
+        greens(p, rng, s);
+        break;
+    case Topping::Peas:
+        peasAndZucchini(p, rng, s, true);
+        break;
+    case Topping::Zucchini:
+        peasAndZucchini(p, rng, s, false);
+        break;
+    case Topping::Cabbage:
+        cabbage(p, rng, s);
+        break;
+    case Topping::PickledOnion:
+        rings(p, rng, s, 9, QColor("#d45c96"), QColor("#f6c4dc"), 0.045);
+        break;
+    case Topping::OnionRings:
+        rings(p, rng, s, 9, QColor(240, 234, 246, 230), QColor("#d8c6e2"), 0.03);
+        break;
+    case Topping::Guanciale:
+        guanciale(p, rng, s);
+        break;
     case Topping::MustardGreens:
         leafPile(p, rng, s * 0.7, 10, QColor("#8a9a3a"), QColor("#4e5e1a"), s * 0.22);
         break;
-    case Topping::ButterPat: butterPat(p, rng, s); break;
-    case Topping::ScallionRelish: scallionRelish(p, rng, s); break;
-    case Topping::Onions: onions(p, rng, s); break;
+    case Topping::ButterPat:
+        butterPat(p, rng, s);
+        break;
+    case Topping::ScallionRelish:
+        scallionRelish(p, rng, s);
+        break;
+    case Topping::Onions:
+        onions(p, rng, s);
+        break;
     }
     p.restore();
 }
@@ -1157,8 +1279,8 @@ QPointF around(Rng &rng, QPointF heap, double sigma, double reach, double loose)
     return heap + QPointF(rng.jitter() * sigma, rng.jitter() * sigma);
 }
 
-void herbLeaves(QPainter &p, Rng &rng, QPointF heap, double reach, int n, double len,
-                double width, const QColor &light, const QColor &dark, double roundness) {
+void herbLeaves(QPainter &p, Rng &rng, QPointF heap, double reach, int n, double len, double width,
+                const QColor &light, const QColor &dark, double roundness) {
     for (int i = 0; i < n; ++i) {
         at(p, around(rng, heap, reach * 0.3, reach, 0.3), rng.range(0, 360), [&] {
             const double l = len * rng.range(0.8, 1.2);
@@ -1185,12 +1307,16 @@ void cilantro(QPainter &p, Rng &rng, QPointF heap, double reach) {
                     for (int j = 0; j <= 24; ++j) {
                         const double a = -150 + j * 12.5;
                         const double tooth = (j % 2) ? 0.82 : 1.0;
-                        const QPointF q = QPointF(r, 0) + polar(a + 180, r * tooth * (j == 0 || j == 24 ? 0.2 : 1.0));
+                        const QPointF q =
+                            QPointF(r, 0) +
+                            polar(a + 180, r * tooth * (j == 0 || j == 24 ? 0.2 : 1.0));
                         j == 0 ? lf.moveTo(q) : lf.lineTo(q);
                     }
                     lf.closeSubpath();
                     dropShadow(p, lf, {2, 3}, 80);
-                    fill(p, lf, litBrush(lf.boundingRect(), vary(QColor("#62ae40"), rng, 0.08), QColor("#2c6c1c")));
+                    fill(p, lf,
+                         litBrush(lf.boundingRect(), vary(QColor("#62ae40"), rng, 0.08),
+                                  QColor("#2c6c1c")));
                     p.setPen(pen(QColor(210, 240, 180, 150), 1));
                     p.drawLine(QPointF(2, 0), QPointF(r * 1.5, 0));
                 });
@@ -1231,7 +1357,8 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
         break;
     case Scatter::ChiliThreads:
         for (int i = 0; i < 40; ++i) {
-            const QPointF c = heap + QPointF(rng.jitter() * reach * 0.07, rng.jitter() * reach * 0.07);
+            const QPointF c =
+                heap + QPointF(rng.jitter() * reach * 0.07, rng.jitter() * reach * 0.07);
             const double a = rng.range(0, 360), len = rng.range(25, 60);
             QPainterPath th;
             th.moveTo(c - polar(a, len / 2));
@@ -1260,7 +1387,8 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
         break;
     case Scatter::Shichimi:
         for (int i = 0; i < 170; ++i) {
-            const QPointF c = heap + QPointF(rng.jitter() * reach * 0.14, rng.jitter() * reach * 0.14);
+            const QPointF c =
+                heap + QPointF(rng.jitter() * reach * 0.14, rng.jitter() * reach * 0.14);
             const QColor cols[] = {QColor("#c8261a"), QColor("#e0641e"), QColor("#3a2a1a"),
                                    QColor("#6a8a2a")};
             p.setPen(Qt::NoPen);
@@ -1268,7 +1396,9 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
             p.drawEllipse(c, rng.range(0.8, 2.0), rng.range(0.8, 2.0));
         }
         break;
-    case Scatter::Cilantro: cilantro(p, rng, heap, reach); break;
+    case Scatter::Cilantro:
+        cilantro(p, rng, heap, reach);
+        break;
     case Scatter::Basil:
         herbLeaves(p, rng, heap, reach, 6, 58, 34, QColor("#3e9030"), QColor("#1e5a14"), 0.8);
         break;

@@ -46,7 +46,7 @@ struct ToneDeltaPair {
 
 // A role's tone before any contrast correction, for light and for dark; each may follow the
 // contrast level.
-struct ToneSpec {
+struct BaseTone {
     ContrastCurve light;
     ContrastCurve dark;
 
@@ -56,14 +56,14 @@ struct ToneSpec {
 };
 
 // The same tone at every contrast level.
-constexpr ToneSpec ld(double light, double dark) {
+constexpr BaseTone ld(double light, double dark) {
     return {{light, light, light, light}, {dark, dark, dark, dark}};
 }
 
 // A role: which palette, which tone, and what it must stand out from.
 struct DynamicColor {
     const TonalPalette S::*palette = nullptr;
-    ToneSpec tone{};
+    BaseTone tone{};
     bool isBackground = false;
     // The role this one is drawn on, if it has a contrast requirement.
     const DynamicColor &(*background)(const S &) = nullptr;

@@ -5,8 +5,6 @@
 
 SvgIcon::SvgIcon(QQuickItem *parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    // Icons are drawn often and small; let the renderer keep one texture per item.
-    setMipmap(false);
 }
 
 void SvgIcon::setSource(const QString &source) {

@@ -49,10 +49,14 @@ Window {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back, "Escape", "Alt+Left"]
+        // StandardKey.Back is Alt+Left here; naming Alt+Left as well would make it ambiguous.
+        sequences: [StandardKey.Back, "Escape"]
         enabled: Router.canGoBack
         onActivated: Router.back()
     }
 
-    Snackbar {}
+    Snackbar {
+        // Above the bottom navigation bar of narrow windows.
+        bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16 : 16
+    }
 }

@@ -1,4 +1,4 @@
-#include "bowl_spec.h"
+#include "bowl_scene.h"
 
 #include <QRegularExpression>
 
@@ -101,7 +101,7 @@ Noodle noodleFor(const Text &t) {
     return Noodle::Ramen;
 }
 
-void addProtein(const RecipeText &r, const Text &t, BowlSpec &s) {
+void addProtein(const RecipeText &r, const Text &t, const QString &shown, BowlScene &s) {
     const QString &p = r.protein;
     auto &out = s.toppings;
     if (p == QLatin1String("Pork")) {
@@ -112,7 +112,8 @@ void addProtein(const RecipeText &r, const Text &t, BowlSpec &s) {
         else
             out << Topping::Chashu;
     } else if (p == QLatin1String("Chicken")) {
-        if (t.steps_have("shred") || t.steps_have("pull the meat"))
+        if (shown.contains(QLatin1String("shredded chicken")) ||
+            shown.contains(QLatin1String("pulled")))
             out << Topping::ChickenShredded;
         else if (t.has("curry paste"))
             out << Topping::ChickenThigh;
@@ -168,18 +169,18 @@ void addProtein(const RecipeText &r, const Text &t, BowlSpec &s) {
 
 } // namespace
 
-BowlSpec bowlSpecFor(const RecipeText &r) {
+BowlScene bowlSceneFor(const RecipeText &r) {
     Text t{r.ingredients.join(QLatin1Char('\n')).toLower(),
            r.instructions.join(QLatin1Char('\n')).toLower(), r.name.toLower()};
     // What the photo shows: its description where there is one, else the ingredient lines.
     const QString shown = r.alt.isEmpty() ? t.ingredients : r.alt.toLower();
     const auto shows = [&shown](const char *word) { return shown.contains(QLatin1String(word)); };
 
-    BowlSpec s;
+    BowlScene s;
     s.id = r.id;
     s.broth = brothFor(r, t);
     s.noodle = noodleFor(t);
-    addProtein(r, t, s);
+    addProtein(r, t, shown, s);
 
     const bool eggProtein = r.protein == QLatin1String("Egg");
     if (!eggProtein && (shows("egg half") || shows("egg halves") || shows("jammy egg") ||
@@ -245,17 +246,28 @@ BowlSpec bowlSpecFor(const RecipeText &r) {
         Scatter scatter;
     };
     const ScatterRule scatterRules[] = {
-        {"scallion", Scatter::Scallion},     {"sesame seeds", Scatter::Sesame},
-        {"chili threads", Scatter::ChiliThreads}, {"red chili", Scatter::ChiliSlices},
-        {"shichimi", Scatter::Shichimi},     {"cilantro", Scatter::Cilantro},
-        {"basil", Scatter::Basil},           {"mint", Scatter::Mint},
-        {"fresh herbs", Scatter::Mint},      {"dill", Scatter::Dill},
-        {"parsley", Scatter::Parsley},       {"tarragon", Scatter::Tarragon},
-        {"thyme", Scatter::Thyme},           {"chives", Scatter::Chives},
-        {"black pepper", Scatter::Pepper},   {"pecorino", Scatter::Cheese},
-        {"parmesan", Scatter::Cheese},       {"peanuts", Scatter::Peanuts},
-        {"tempura crumbs", Scatter::Tenkasu}, {"yuzu peel", Scatter::CitrusPeel},
-        {"citrus zest", Scatter::CitrusPeel}, {"orange zest", Scatter::OrangeZest},
+        {"scallion", Scatter::Scallion},
+        {"sesame seeds", Scatter::Sesame},
+        {"chili threads", Scatter::ChiliThreads},
+        {"red chili", Scatter::ChiliSlices},
+        {"shichimi", Scatter::Shichimi},
+        {"cilantro", Scatter::Cilantro},
+        {"basil", Scatter::Basil},
+        {"mint", Scatter::Mint},
+        {"fresh herbs", Scatter::Mint},
+        {"dill", Scatter::Dill},
+        {"parsley", Scatter::Parsley},
+        {"tarragon", Scatter::Tarragon},
+        {"thyme", Scatter::Thyme},
+        {"chives", Scatter::Chives},
+        {"black pepper", Scatter::Pepper},
+        {"pecorino", Scatter::Cheese},
+        {"parmesan", Scatter::Cheese},
+        {"peanuts", Scatter::Peanuts},
+        {"tempura crumbs", Scatter::Tenkasu},
+        {"yuzu peel", Scatter::CitrusPeel},
+        {"citrus zest", Scatter::CitrusPeel},
+        {"orange zest", Scatter::OrangeZest},
         {"sambal", Scatter::Sambal},
     };
     for (const ScatterRule &rule : scatterRules) {

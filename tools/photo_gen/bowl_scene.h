@@ -12,18 +12,84 @@
 enum class Noodle { Ramen, Thin, ThickWavy, Udon, Soba, Vermicelli, FlatRice, Glass, Wide, Egg };
 
 enum class Topping {
-    Chashu, Mince, ChickenSliced, ChickenSeared, ChickenShredded, ChickenThigh,
-    BeefSlices, BeefChunks, BeefShredded, TofuCubes, TofuGlazed, TofuTriangles, Shrimp, Clams,
-    Mussels, Squid, Wontons, EggHalves, RawEgg, Yolk, DuckSlices, Shiitake, OysterMushroom,
-    SlicedMushroom, Enoki, Menma, BambooSlices, BokChoy, Spinach, Corn, Sprouts, Naruto,
-    Kamaboko, WoodEar, RedGinger, Tomatoes, Burrata, CheeseToast, TofuPuffs, CrispyNest,
-    LeekPieces, ShreddedLeek, LimeWedge, OrangeSegments, Greens, Peas, Zucchini, Cabbage,
-    PickledOnion, Guanciale, MustardGreens, OnionRings, ButterPat, ScallionRelish, Onions
+    Chashu,
+    Mince,
+    ChickenSliced,
+    ChickenSeared,
+    ChickenShredded,
+    ChickenThigh,
+    BeefSlices,
+    BeefChunks,
+    BeefShredded,
+    TofuCubes,
+    TofuGlazed,
+    TofuTriangles,
+    Shrimp,
+    Clams,
+    Mussels,
+    Squid,
+    Wontons,
+    EggHalves,
+    RawEgg,
+    Yolk,
+    DuckSlices,
+    Shiitake,
+    OysterMushroom,
+    SlicedMushroom,
+    Enoki,
+    Menma,
+    BambooSlices,
+    BokChoy,
+    Spinach,
+    Corn,
+    Sprouts,
+    Naruto,
+    Kamaboko,
+    WoodEar,
+    RedGinger,
+    Tomatoes,
+    Burrata,
+    CheeseToast,
+    TofuPuffs,
+    CrispyNest,
+    LeekPieces,
+    ShreddedLeek,
+    LimeWedge,
+    OrangeSegments,
+    Greens,
+    Peas,
+    Zucchini,
+    Cabbage,
+    PickledOnion,
+    Guanciale,
+    MustardGreens,
+    OnionRings,
+    ButterPat,
+    ScallionRelish,
+    Onions
 };
 
 enum class Scatter {
-    Scallion, Sesame, ChiliThreads, ChiliSlices, Shichimi, Cilantro, Basil, Mint, Dill, Parsley,
-    Tarragon, Thyme, Chives, Pepper, Cheese, Peanuts, Tenkasu, CitrusPeel, OrangeZest, Sambal
+    Scallion,
+    Sesame,
+    ChiliThreads,
+    ChiliSlices,
+    Shichimi,
+    Cilantro,
+    Basil,
+    Mint,
+    Dill,
+    Parsley,
+    Tarragon,
+    Thyme,
+    Chives,
+    Pepper,
+    Cheese,
+    Peanuts,
+    Tenkasu,
+    CitrusPeel,
+    OrangeZest,
+    Sambal
 };
 
 enum class Surface { ChiliOil, CurryOil, BlackOil, HerbSwirl, CreamSwirl, EggRibbons };
@@ -35,7 +101,7 @@ struct Broth {
     double opacity = 0.5; // 0 clear as water, 1 opaque as cream
 };
 
-struct BowlSpec {
+struct BowlScene {
     qint64 id = 0;
     Broth broth;
     Noodle noodle = Noodle::Ramen;
@@ -57,4 +123,4 @@ struct RecipeText {
     QString alt; // empty when the recipe has none
 };
 
-[[nodiscard]] BowlSpec bowlSpecFor(const RecipeText &recipe);
+[[nodiscard]] BowlScene bowlSceneFor(const RecipeText &recipe);
