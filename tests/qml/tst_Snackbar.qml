@@ -51,8 +51,9 @@ Item {
         function test_floats_above_the_bottom_edge() {
             const bar = createTemporaryObject(snackbar, testRoot, { bottomMargin: 96 })
             Messages.show("Removed")
-            tryCompare(bar, "opacity", 1)
-            compare(bar.y + bar.height, testRoot.height - 96)
+            // The slide-in ends on its own animation tick, not always with the fade.
+            tryCompare(bar, "slide", 0)
+            fuzzyCompare(bar.y + bar.height, testRoot.height - 96, 0.01)
             compare(bar.x, (testRoot.width - bar.width) / 2)
         }
     }

@@ -190,7 +190,13 @@ RecipeSearchIndex::RecipeSearchIndex(const Catalog &catalog) {
     for (const Recipe &recipe : recipes) {
         raw.clear();
         appendJoined(raw, catalog, recipe);
-        m_texts.append(QStringView(raw.data(), qsizetype(raw.size())).toString().toLower());
+        if (isAscii(raw.data(), qsizetype(raw.size()))) {
+            for (char16_t &c : raw)
+                c = asciiLower(c);
+            m_texts.append(QStringView(raw.data(), qsizetype(raw.size())));
+        } else {
+            m_texts.append(QStringView(raw.data(), qsizetype(raw.size())).toString().toLower());
+        }
         m_offsets.append(m_texts.size());
     }
     m_texts.squeeze();

@@ -28,6 +28,7 @@ FocusScope {
         currentIndex: Router.currentTab
         onActivated: (index) => Router.selectTab(index)
         header: Card {
+            anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
             width: 48
             height: 48
             radius: 12
