@@ -47,6 +47,8 @@ void CatalogProvider::invalidate() {
         ensureLoaded();
         return;
     }
+    m_status = Status::Loading;
+    emit statusChanged();
     start();
 }
 

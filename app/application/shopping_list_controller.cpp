@@ -51,8 +51,7 @@ QVariantList ShoppingListController::items() const {
 int ShoppingListController::addAll(const QStringList &lines, const std::optional<QString> &source) {
     QSet<QString> keys;
     for (const ShoppingItem &item : m_value) {
-        if (!item.done)
-            keys.insert(keyOf(item.text));
+        keys.insert(keyOf(item.text));
     }
     QList<ShoppingItem> added;
     for (const QString &line : lines) {

@@ -69,7 +69,7 @@ UserDataRepository::InitResult UserDataRepository::init() {
         if (!QDir().mkpath(info.absolutePath()))
             return failure(QStringLiteral("its folder cannot be created"));
         QFile file(path);
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
             if (!QFileInfo::exists(path))
                 return failure(QStringLiteral("cannot be created (%1)").arg(file.errorString()));

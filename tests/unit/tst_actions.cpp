@@ -34,7 +34,7 @@ struct Fixture {
     QTemporaryDir dir;
     UserDataRepository repository;
     std::unique_ptr<ShoppingListController> shopping;
-    MessageHost messages(nullptr);
+    MessageHost messages;
 };
 
 } // namespace
@@ -133,7 +133,7 @@ void TestActions::twoAddsShowOnlyTheSecond() {
 void TestActions::viewListGoesToShoppingTab() {
     Fixture f;
     QVERIFY(f.ok);
-    Router router(nullptr);
+    Router router;
     Actions actions(&f.messages, f.shopping.get(), &router);
     router.selectTab(1);
     router.open("/sauce/2");
@@ -152,7 +152,7 @@ void TestActions::viewListGoesToShoppingTab() {
 void TestActions::qmlAddWithoutSourceOrList() {
     Fixture f;
     QVERIFY(f.ok);
-    Router router(nullptr);
+    Router router;
     Actions actions(&f.messages, f.shopping.get(), &router);
     actions.addToShoppingList({"1 leek"}, QVariant());
     actions.addToShoppingList({"2 eggs"}, QVariant::fromValue(nullptr));
@@ -162,7 +162,7 @@ void TestActions::qmlAddWithoutSourceOrList() {
     QCOMPARE(f.shopping->count(), 3);
 
     // Without a shopping list (no container) nothing is shown.
-    MessageHost messages(nullptr);
+    MessageHost messages;
     Actions unbound(&messages, nullptr, &router);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no message host or shopping list"));
     unbound.addToShoppingList({"1 leek"});
@@ -222,7 +222,7 @@ void TestActions::openExternal() {
 
     FakeUrlOpener fake(opener < 0 ? FakeUrlOpener::Answer::Opened : FakeUrlOpener::Answer(opener));
     ScopedPlatform platform({opener < 0 ? nullptr : &fake, nullptr, nullptr});
-    MessageHost messages(nullptr);
+    MessageHost messages;
     messages.setTimeoutInterval(50);
     QSignalSpy changed(&messages, &MessageHost::messageChanged);
     std::optional<bool> outcome;
@@ -254,8 +254,8 @@ void TestActions::openExternal() {
 void TestActions::openExternalAnswerArrivesLater() {
     FakeUrlOpener fake(FakeUrlOpener::Answer::Later);
     ScopedPlatform platform({&fake, nullptr, nullptr});
-    MessageHost messages(nullptr);
-    Router router(nullptr);
+    MessageHost messages;
+    Router router;
     Actions actions(&messages, nullptr, &router);
 
     actions.openExternal("https://brothwell.example");
@@ -280,7 +280,7 @@ void TestActions::openExternalAfterHostIsGone() {
 void TestActions::openExternalAnswersTwice() {
     FakeUrlOpener fake(FakeUrlOpener::Answer::Later);
     ScopedPlatform platform({&fake, nullptr, nullptr});
-    MessageHost messages(nullptr);
+    MessageHost messages;
     QSignalSpy changed(&messages, &MessageHost::messageChanged);
     int finished = 0;
     ::openExternal(&messages, "https://brothwell.example", [&](bool) { ++finished; });

@@ -121,6 +121,13 @@ void TestJsonValue::keepsMemberOrder() {
     QCOMPARE(v->find(QLatin1StringView("4"))->toString(), "c");
     QVERIFY(v->find(QLatin1StringView("abc"))->isNull());
     QVERIFY(!v->find(QLatin1StringView("x")));
+
+    // A key spelled with an escape is the same key.
+    const auto escaped = json::parse(R"([{"id":1},{"\u0069d":2,"i\u0064":3},{"id":4}])");
+    QVERIFY(escaped);
+    QCOMPARE(escaped->items().at(1).members().at(0).key, "id");
+    QCOMPARE(escaped->items().at(1).find(QLatin1StringView("id"))->toInteger(), 3);
+    QCOMPARE(escaped->items().at(2).find(QLatin1StringView("id"))->toInteger(), 4);
 }
 
 void TestJsonValue::deepNestingFailsCleanly() {

@@ -31,12 +31,12 @@ private slots:
 };
 
 void TestMessageHost::defaultTimeoutIsFourSeconds() {
-    MessageHost host(nullptr);
+    MessageHost host;
     QCOMPARE(host.timeoutInterval(), 4000);
 }
 
 void TestMessageHost::messageWithoutActionTimesOut() {
-    MessageHost host(nullptr);
+    MessageHost host;
     host.setTimeoutInterval(50);
     QSignalSpy changed(&host, &MessageHost::messageChanged);
 
@@ -50,7 +50,7 @@ void TestMessageHost::messageWithoutActionTimesOut() {
 }
 
 void TestMessageHost::messageWithActionStays() {
-    MessageHost host(nullptr);
+    MessageHost host;
     host.setTimeoutInterval(20);
     int runs = 0;
     host.show("Added 1 item to your shopping list", "View list", [&] { ++runs; });
@@ -77,7 +77,7 @@ void TestMessageHost::actionNeedsLabelAndCallable() {
     QFETCH(bool, withCallback);
     QFETCH(bool, hasAction);
 
-    MessageHost host(nullptr);
+    MessageHost host;
     host.setTimeoutInterval(30);
     int runs = 0;
     std::function<void()> callback;
@@ -99,7 +99,7 @@ void TestMessageHost::actionNeedsLabelAndCallable() {
 }
 
 void TestMessageHost::triggerRunsActionOnce() {
-    MessageHost host(nullptr);
+    MessageHost host;
     int runs = 0;
     host.show("2 items cleared", "Undo", [&] { ++runs; });
     host.trigger();
@@ -118,7 +118,7 @@ void TestMessageHost::replacedMessageActionCannotRun_data() {
 void TestMessageHost::replacedMessageActionCannotRun() {
     QFETCH(bool, nextHasAction);
 
-    MessageHost host(nullptr);
+    MessageHost host;
     int first = 0;
     int second = 0;
     host.show("1 item cleared", "Undo", [&] { ++first; });
@@ -136,7 +136,7 @@ void TestMessageHost::replacedMessageActionCannotRun() {
 }
 
 void TestMessageHost::replacementRestartsTimeout() {
-    MessageHost host(nullptr);
+    MessageHost host;
     host.setTimeoutInterval(300);
     host.show("first");
     QTest::qWait(200);
@@ -149,7 +149,7 @@ void TestMessageHost::replacementRestartsTimeout() {
 }
 
 void TestMessageHost::oldTimeoutDoesNotHideMessageWithAction() {
-    MessageHost host(nullptr);
+    MessageHost host;
     host.setTimeoutInterval(100);
     host.show("Could not open the link.");
     host.show("Added 3 items to your shopping list", "View list", [] {});
@@ -159,7 +159,7 @@ void TestMessageHost::oldTimeoutDoesNotHideMessageWithAction() {
 }
 
 void TestMessageHost::dismissDropsAction() {
-    MessageHost host(nullptr);
+    MessageHost host;
     int runs = 0;
     QSignalSpy changed(&host, &MessageHost::messageChanged);
     host.show("1 item cleared", "Undo", [&] { ++runs; });
@@ -173,7 +173,7 @@ void TestMessageHost::dismissDropsAction() {
 }
 
 void TestMessageHost::actionMayShowNextMessage() {
-    MessageHost host(nullptr);
+    MessageHost host;
     host.show("1 item cleared", "Undo", [&] { host.show("Restored", "Undo", [] {}); });
     host.trigger();
     QVERIFY(host.isVisible());
@@ -182,7 +182,7 @@ void TestMessageHost::actionMayShowNextMessage() {
 }
 
 void TestMessageHost::serialChangesForSameText() {
-    MessageHost host(nullptr);
+    MessageHost host;
     QSignalSpy changed(&host, &MessageHost::messageChanged);
     host.show("Could not open the link.");
     const int serial = host.serial();
@@ -193,7 +193,7 @@ void TestMessageHost::serialChangesForSameText() {
 
 void TestMessageHost::javaScriptAction() {
     QJSEngine engine;
-    MessageHost host(nullptr);
+    MessageHost host;
     const QJSValue action = engine.evaluate("var runs = 0; (function () { runs++; })");
     host.show("1 item cleared", "Undo", action);
     QVERIFY(host.hasAction());
@@ -213,7 +213,7 @@ void TestMessageHost::javaScriptAction() {
 }
 
 void TestMessageHost::qmlSeesSingleton() {
-    MessageHost host(nullptr);
+    MessageHost host;
     MessageHost::setInstance(&host);
     auto restore = qScopeGuard([] { MessageHost::setInstance(nullptr); });
     {

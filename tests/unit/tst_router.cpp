@@ -158,7 +158,7 @@ void TestRouter::match() {
 }
 
 void TestRouter::startsAtRecipesTab() {
-    Router router(nullptr);
+    Router router;
     QCOMPARE(router.location(), QStringLiteral("/"));
     QCOMPARE(router.currentTab(), 0);
     QCOMPARE(router.depth(), 0);
@@ -216,7 +216,7 @@ void TestRouter::navigation() {
     QFETCH(int, tab);
     QFETCH(QStringList, stack);
 
-    Router router(nullptr);
+    Router router;
     QAbstractItemModelTester tester(router.pages(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     run(router, script);
@@ -247,7 +247,7 @@ void TestRouter::pagesCarryKindAndId() {
     QFETCH(int, kind);
     QFETCH(qint64, id);
 
-    Router router(nullptr);
+    Router router;
     router.open(location);
     const PageStackModel *pages = router.pages();
     QCOMPARE(pages->rowCount(), 1);
@@ -271,7 +271,7 @@ void TestRouter::pagesCarryKindAndId() {
 }
 
 void TestRouter::pageKeepsIdentityWhilePagesAboveComeAndGo() {
-    Router router(nullptr);
+    Router router;
     PageStackModel *pages = router.pages();
     QAbstractItemModelTester tester(pages, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy inserted(pages, &QAbstractItemModel::rowsInserted);
@@ -298,7 +298,7 @@ void TestRouter::pageKeepsIdentityWhilePagesAboveComeAndGo() {
 }
 
 void TestRouter::goToBottomPageKeepsIt() {
-    Router router(nullptr);
+    Router router;
     router.open("/recipe/5");
     const int key = router.pages()->get(0).value("key").toInt();
     router.open("/recipe/5/cook");
@@ -314,7 +314,7 @@ void TestRouter::goToBottomPageKeepsIt() {
 }
 
 void TestRouter::backAtShellRootDoesNothing() {
-    Router router(nullptr);
+    Router router;
     router.selectTab(2);
     QSignalSpy location(&router, &Router::locationChanged);
     QSignalSpy tab(&router, &Router::currentTabChanged);
@@ -331,7 +331,7 @@ void TestRouter::backAtShellRootDoesNothing() {
 }
 
 void TestRouter::signalsFollowChanges() {
-    Router router(nullptr);
+    Router router;
     QSignalSpy tab(&router, &Router::currentTabChanged);
     QSignalSpy location(&router, &Router::locationChanged);
     QSignalSpy back(&router, &Router::canGoBackChanged);
@@ -364,7 +364,7 @@ void TestRouter::signalsFollowChanges() {
 }
 
 void TestRouter::tabsAreBuiltOnFirstShowAndKept() {
-    Router router(nullptr);
+    Router router;
     QSignalSpy built(&router, &Router::builtTabsChanged);
 
     router.open("/recipe/1");
@@ -389,7 +389,7 @@ void TestRouter::tabsAreBuiltOnFirstShowAndKept() {
 }
 
 void TestRouter::reselectingTabReturnsToItsStart() {
-    Router router(nullptr);
+    Router router;
     router.selectTab(1);
     router.open("/sauce/3");
     router.open("/recipe/9");
@@ -413,7 +413,7 @@ void TestRouter::reselectingTabReturnsToItsStart() {
 }
 
 void TestRouter::qmlSeesSingleton() {
-    Router router(nullptr);
+    Router router;
     Router::setInstance(&router);
     auto restore = qScopeGuard([] { Router::setInstance(nullptr); });
     {
