@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -29,7 +30,7 @@ BrothwellApp::~BrothwellApp() {
         AppContainer::setInstance(nullptr);
 }
 
-std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, QString *error) {
+std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *error) {
     std::unique_ptr<BrothwellApp> app(new BrothwellApp);
 
     app->m_userData = options.userDataFile.isEmpty()
@@ -38,7 +39,7 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, QString *error
     const auto opened = app->m_userData->init();
     if (!opened.ok) {
         if (error)
-            *error = opened.errorString;
+            *error = {StartError::UserData, opened.errorString};
         return nullptr;
     }
 
@@ -59,6 +60,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, QString *error
     MessageHost::setInstance(app->m_messages.get());
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brothwell"));
+    // The one supported locale; numbers and dates never follow the desktop's.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Roboto ships with the application; the desktop's default sans is often another face.
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Roboto-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Roboto-Bold.ttf"));
@@ -76,7 +79,7 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, QString *error
     app->m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brothwell/presentation/shell/Main.qml")));
     if (app->m_engine->rootObjects().isEmpty()) {
         if (error)
-            *error = QStringLiteral("The main window could not be created.");
+            *error = {StartError::Window, QStringLiteral("The main window could not be created.")};
         return nullptr;
     }
     return app;

@@ -32,9 +32,15 @@ public:
 
     // The application's entry. Opens the user data store and waits for it, creates the state
     // container with the opened store in it, and shows the root view in the stored theme.
+    struct StartError {
+        enum Kind { None, UserData, Window };
+        Kind kind = None;
+        QString message;
+    };
+
     // Returns null, with the reason in *error, when the store cannot be opened; nothing is
     // shown then and the store's file is left as it was.
-    static std::unique_ptr<BrothwellApp> main(Options options, QString *error);
+    static std::unique_ptr<BrothwellApp> main(Options options, StartError *error);
 
     [[nodiscard]] QQmlApplicationEngine &engine() const { return *m_engine; }
     [[nodiscard]] QQuickWindow *window() const;

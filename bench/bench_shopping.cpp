@@ -24,9 +24,8 @@ QList<ShoppingItem> longList(int count) {
 QStringList recipeLines() {
     QStringList lines;
     for (int i = 0; i < 5; ++i)
-        lines << QStringLiteral("  %1 G INGREDIENT NUMBER %2 ")
-                     .arg((i * 4 + 1) % 500)
-                     .arg(i * 4 + 1);
+        lines
+            << QStringLiteral("  %1 G INGREDIENT NUMBER %2 ").arg((i * 4 + 1) % 500).arg(i * 4 + 1);
     for (int i = 0; i < 15; ++i)
         lines << QStringLiteral("New ingredient line %1, chopped").arg(i);
     return lines;

@@ -18,15 +18,19 @@ int main(int argc, char *argv[]) {
     LinuxPlatform platform;
     platform.registerWithApp();
 
-    QString error;
+    BrothwellApp::StartError error;
     auto app = BrothwellApp::main({}, &error);
     if (!app) {
+        const bool userData = error.kind == BrothwellApp::StartError::UserData;
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Brothwell"),
-                        QStringLiteral("Brothwell could not open your saved data."),
+                        userData ? QStringLiteral("Brothwell could not open your saved data.")
+                                 : QStringLiteral("Brothwell could not start."),
                         QMessageBox::Close);
         box.setInformativeText(
-            QStringLiteral("Your favourites, notes and shopping list were left untouched.\n\n%1")
-                .arg(error));
+            userData ? QStringLiteral("Your favourites, notes and shopping list were left "
+                                      "untouched.\n\n%1")
+                           .arg(error.message)
+                     : error.message);
         box.exec();
         return 1;
     }

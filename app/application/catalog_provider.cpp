@@ -47,8 +47,6 @@ void CatalogProvider::invalidate() {
         ensureLoaded();
         return;
     }
-    m_status = Status::Loading;
-    emit statusChanged();
     start();
 }
 

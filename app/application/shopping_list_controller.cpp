@@ -51,7 +51,8 @@ QVariantList ShoppingListController::items() const {
 int ShoppingListController::addAll(const QStringList &lines, const std::optional<QString> &source) {
     QSet<QString> keys;
     for (const ShoppingItem &item : m_value) {
-        keys.insert(keyOf(item.text));
+        if (!item.done)
+            keys.insert(keyOf(item.text));
     }
     QList<ShoppingItem> added;
     for (const QString &line : lines) {

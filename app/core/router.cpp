@@ -1,5 +1,7 @@
 #include "router.h"
 
+#include "domain/json_value.h"
+
 #include <QJSEngine>
 #include <QPointer>
 #include <QQmlEngine>
@@ -111,30 +113,7 @@ Router::Router(QObject *parent)
 Router::~Router() = default;
 
 qint64 Router::parseId(const QString &text) {
-    QStringView digits(text);
-    bool negative = false;
-    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
-        negative = digits.front() == u'-';
-        digits = digits.sliced(1);
-    }
-    if (digits.isEmpty())
-        return -1;
-    // Accumulate towards the negative side so that the minimum value parses too.
-    constexpr qint64 min = std::numeric_limits<qint64>::min();
-    qint64 value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        const int d = c.unicode() - u'0';
-        if (value < (min + d) / 10)
-            return -1;
-        value = value * 10 - d;
-    }
-    if (negative)
-        return value;
-    if (value == min)
-        return -1;
-    return -value;
+    return json::parseDecimal(text).value_or(-1);
 }
 
 Router::Match Router::match(const QString &location) {

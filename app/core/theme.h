@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <qqmlregistration.h>
 
 #include <functional>
@@ -60,6 +61,10 @@ class Theme final : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY changed)
     Q_PROPERTY(int fadeMs READ fadeMs CONSTANT)
+    // Set by a view that cross-fades the whole window: a switch between light and dark then
+    // waits for applyPending() (after aboutToChange(), so the old look can be captured).
+    Q_PROPERTY(bool deferChanges READ deferChanges WRITE setDeferChanges NOTIFY
+                   deferChangesChanged)
 public:
     using ModeReader = std::function<ThemeMode()>;
 
@@ -85,8 +90,13 @@ public:
     }
     // Reads the mode through `reader`; call update() whenever its answer changes.
     void setModeReader(ModeReader reader);
-    // Re-reads the mode and the desktop's appearance; emits `changed` if the theme changed.
+    // Re-reads the mode and the desktop's appearance; emits `changed` if the theme changed
+    // (or, while deferChanges is set, `aboutToChange` first).
     void update();
+    // Makes the theme waiting since aboutToChange() the current one.
+    Q_INVOKABLE void applyPending();
+    [[nodiscard]] bool deferChanges() const { return m_deferChanges; }
+    void setDeferChanges(bool defer);
 
     [[nodiscard]] ThemeMode mode() const;
     [[nodiscard]] const AppTheme &current() const { return m_dark ? m_darkTheme : m_lightTheme; }
@@ -118,6 +128,8 @@ public:
 
 signals:
     void changed();
+    void aboutToChange();
+    void deferChangesChanged();
 
 private:
     AppTheme m_lightTheme;
@@ -127,4 +139,8 @@ private:
     QMetaObject::Connection m_modeConnection;
     bool m_dark = false;
     bool m_reducedMotion = false;
+    bool m_pendingDark = false;
+    bool m_pendingReducedMotion = false;
+    bool m_deferChanges = false;
+    QTimer m_pendingTimer;
 };

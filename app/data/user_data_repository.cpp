@@ -59,17 +59,24 @@ UserDataRepository::InitResult UserDataRepository::init() {
         return failure(QStringLiteral("is not a file"));
     if (settings->status() != QSettings::NoError)
         return failure(statusText(settings->status()));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (info.exists()) {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly))
             return failure(QStringLiteral("cannot be read (%1)").arg(probe.errorString()));
+        // Notes are private: a file that others may read (an older copy, a restored backup)
+        // is made private again, and every later save keeps that.
+        const auto othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if ((probe.permissions() & othersBits) && !probe.setPermissions(ownerOnly))
+            return failure(QStringLiteral("cannot be made private (%1)").arg(probe.errorString()));
     } else {
         // Create the file private to its owner before the first save: the save replaces the
         // file through a temporary file that takes over the permissions of the existing one.
         if (!QDir().mkpath(info.absolutePath()))
             return failure(QStringLiteral("its folder cannot be created"));
         QFile file(path);
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
             if (!QFileInfo::exists(path))
                 return failure(QStringLiteral("cannot be created (%1)").arg(file.errorString()));

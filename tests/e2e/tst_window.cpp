@@ -101,9 +101,9 @@ void TestWindow::start(const QString &storedTheme) {
     auto appearance = std::make_unique<FakeSystemAppearance>();
     m_appearance = appearance.get();
     options.appearance = std::move(appearance);
-    QString error;
+    BrothwellApp::StartError error;
     m_app = BrothwellApp::main(std::move(options), &error);
-    QVERIFY2(m_app, qPrintable(error));
+    QVERIFY2(m_app, qPrintable(error.message));
     QVERIFY(m_app->window());
     QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
     m_app->window()->requestActivate();

@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -521,6 +522,7 @@ void TestControllers::catalogRetryKeepsTheErrorUntilTheResult() {
         gate.acquire();
         return tinyCatalog("Ramen");
     });
+    const auto openGate = qScopeGuard([&] { gate.release(8); }); // before the provider waits
     QList<CatalogProvider::Status> seen;
     statusesSeen(provider, &seen);
     provider.ensureLoaded();
@@ -581,6 +583,7 @@ void TestControllers::catalogInvalidateKeepsTheLoadedCatalog() {
             gate.acquire();
         return tinyCatalog(QStringLiteral("v%1").arg(calls.loadRelaxed()));
     });
+    const auto openGate = qScopeGuard([&] { gate.release(8); });
     provider.ensureLoaded();
     QTRY_COMPARE(provider.status(), CatalogProvider::Status::Loaded);
     const auto first = provider.catalog();
@@ -608,6 +611,7 @@ void TestControllers::catalogNewestLoadWins() {
         }
         return CatalogLoadResult::failure("newest");
     });
+    const auto openGate = qScopeGuard([&] { slowGate.release(8); });
     provider.ensureLoaded();
     QTRY_COMPARE(provider.status(), CatalogProvider::Status::Failed);
     provider.retry();

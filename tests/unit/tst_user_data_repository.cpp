@@ -87,6 +87,7 @@ private slots:
     void writesReachDiskFromTheEventLoop();
     void writesReachDiskAtDestruction();
     void fileIsPrivateToItsOwner();
+    void existingReadableFileIsMadePrivate();
     void saveReplacesTheFileAtomically();
     void unopenableStoreFailsUntouched_data();
     void unopenableStoreFailsUntouched();
@@ -426,6 +427,25 @@ void TestUserDataRepository::fileIsPrivateToItsOwner() {
     QCOMPARE(modeOf(m_path), mode_t(0600));
     QVERIFY(repo.setFavorites({2}));
     QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("favorites=2"), 2000);
+    QCOMPARE(modeOf(m_path), mode_t(0600));
+}
+
+void TestUserDataRepository::existingReadableFileIsMadePrivate() {
+    // A file others could read, as an older build or a restored backup may leave it.
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nfavorites=4\n");
+    }
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QCOMPARE(modeOf(m_path), mode_t(0644));
+    UserDataRepository repo(m_path);
+    QVERIFY(repo.init().ok);
+    QCOMPARE(modeOf(m_path), mode_t(0600));
+    QCOMPARE(repo.getFavorites(), QList<qint64>{4});
+    QVERIFY(repo.setFavorites({4, 9}));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("favorites=4, 9"), 2000);
     QCOMPARE(modeOf(m_path), mode_t(0600));
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
 import Brothwell
 
@@ -28,6 +29,8 @@ FilterChip {
         id: menu
         y: root.height
         modal: false
+        // A press on the chip itself must not close the menu first: the chip's click does.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         padding: 4
         focus: true
 

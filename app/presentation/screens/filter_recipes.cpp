@@ -147,10 +147,6 @@ QString searchText(const Catalog &catalog, const Recipe &recipe) {
     return QStringView(raw.data(), qsizetype(raw.size())).toString().toLower();
 }
 
-bool containsAllTerms(QStringView searchText, const QStringList &terms) noexcept {
-    return containsAll(searchText, terms);
-}
-
 } // namespace recipesearch
 
 QList<Recipe> filterRecipes(const Catalog &catalog, const std::optional<QString> &style,

@@ -20,9 +20,6 @@ namespace recipesearch {
 // catalog has no such sauce) and every ingredient line, joined with single blanks, lower-cased.
 [[nodiscard]] QString searchText(const Catalog &catalog, const Recipe &recipe);
 
-// True when every term occurs in the (lower-cased) search text; true for no terms.
-[[nodiscard]] bool containsAllTerms(QStringView searchText, const QStringList &terms) noexcept;
-
 } // namespace recipesearch
 
 // The recipes that have the style (category, exactly) and the protein (exactly) when these are

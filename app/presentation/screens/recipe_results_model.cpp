@@ -1,16 +1,9 @@
 #include "recipe_results_model.h"
 
 #include "domain/catalog.h"
+#include "presentation/elements/actions.h"
 
 #include <algorithm>
-
-namespace {
-
-QString metaOf(const Recipe &recipe) {
-    return recipe.category + QStringLiteral(" \u00B7 ") + recipe.protein;
-}
-
-} // namespace
 
 RecipeResultsModel::RecipeResultsModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -39,7 +32,7 @@ QVariant RecipeResultsModel::data(const QModelIndex &index, int role) const {
     case ProteinRole:
         return recipe.protein;
     case MetaRole:
-        return metaOf(recipe);
+        return recipeMeta(recipe);
     case SauceIdRole:
         return recipe.sauceId;
     case ThumbAssetRole:

@@ -16,28 +16,86 @@ Window {
     title: "Brothwell"
     color: Theme.background
 
-    Behavior on color { ColorAnimation { duration: Theme.fadeMs; easing.type: Easing.Linear } }
-
-    AppShell {
-        id: shell
+    // Everything the window shows but the message bar, on the page background.
+    Rectangle {
+        id: content
         anchors.fill: parent
-        // Kept alive under stacked pages, which hide it.
-        visible: Router.depth === 0
-        enabled: visible
+        color: Theme.background
+
+        AppShell {
+            id: shell
+            anchors.fill: parent
+            // Kept alive under stacked pages, which hide it.
+            visible: Router.depth === 0
+            enabled: visible
+        }
+
+        Repeater {
+            id: pages
+            model: Router.pages
+            delegate: PageHost {
+                required property int index
+                required property int kind
+                required property var routeId
+                anchors.fill: parent
+                pageKind: kind
+                pageId: routeId
+                visible: index === Router.depth - 1
+                enabled: visible
+            }
+        }
     }
 
-    Repeater {
-        id: pages
-        model: Router.pages
-        delegate: PageHost {
-            required property int index
-            required property int kind
-            required property var routeId
-            anchors.fill: parent
-            pageKind: kind
-            pageId: routeId
-            visible: index === Router.depth - 1
-            enabled: visible
+    // The theme cross-fade: a still picture of the old look laid over the new one, fading out.
+    ShaderEffectSource {
+        id: oldLook
+        anchors.fill: parent
+        sourceItem: content
+        live: false
+        visible: false
+        opacity: 0
+
+        NumberAnimation on opacity {
+            id: fade
+            running: false
+            from: 1
+            to: 0
+            duration: Theme.fadeMs
+            easing.type: Easing.Linear
+            onFinished: oldLook.visible = false
+        }
+    }
+
+    Component.onCompleted: Theme.deferChanges = true
+    Component.onDestruction: Theme.deferChanges = false
+
+    Connections {
+        target: Theme
+        function onAboutToChange() {
+            fade.stop()
+            oldLook.scheduleUpdate()
+            waitForPicture.enabled = true
+            window.update()
+        }
+        function onChanged() {
+            if (!waitForPicture.pictured)
+                return
+            waitForPicture.pictured = false
+            oldLook.opacity = 1
+            oldLook.visible = true
+            fade.restart()
+        }
+    }
+
+    Connections {
+        id: waitForPicture
+        property bool pictured: false
+        target: window
+        enabled: false
+        function onFrameSwapped() {
+            waitForPicture.enabled = false
+            waitForPicture.pictured = true
+            Theme.applyPending()
         }
     }
 

@@ -29,7 +29,9 @@ FocusScope {
         }
     }
 
+    // A new page takes the keyboard focus, and so does a page uncovered by going back.
     onVisibleChanged: if (visible) loader.forceActiveFocus()
+    Component.onCompleted: if (visible) loader.forceActiveFocus()
 
     Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageId } }
     Component { id: cookPage; CookModeScreen { recipeId: root.pageId } }
