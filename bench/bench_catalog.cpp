@@ -3,7 +3,6 @@
 #include "data/catalog_repository.h"
 #include "domain/json_value.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -114,13 +113,3 @@ void BM_ParseGeneratedRecipes(benchmark::State &state) {
 BENCHMARK(BM_ParseGeneratedRecipes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv); // the resource file system and QFile want one
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

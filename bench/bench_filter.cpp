@@ -5,7 +5,6 @@
 #include "presentation/screens/recipe_results_model.h"
 #include "presentation/screens/recipes_screen_state.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
@@ -180,13 +179,3 @@ void BM_StateChooseStyle(benchmark::State &state) {
 BENCHMARK(BM_StateChooseStyle)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -116,5 +116,3 @@ void BM_ShoppingLinesFor(benchmark::State &state) {
 BENCHMARK(BM_ShoppingLinesFor);
 
 } // namespace
-
-BENCHMARK_MAIN();
