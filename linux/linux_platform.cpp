@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QSoundEffect>
 #include <QTimer>
 
 namespace {
@@ -20,21 +19,10 @@ public:
     }
 };
 
-class BeepAlertSound final : public AlertSound {
+// The desktop's own alert sound (the X11 bell, or what the compositor makes of it).
+class BellAlertSound final : public AlertSound {
 public:
-    void play() override {
-        if (!m_effect) {
-            m_effect = std::make_unique<QSoundEffect>();
-            m_effect->setSource(QUrl(QStringLiteral("qrc:/assets/sounds/alert.wav")));
-        }
-        if (m_effect->status() == QSoundEffect::Error)
-            QApplication::beep();
-        else
-            m_effect->play();
-    }
-
-private:
-    std::unique_ptr<QSoundEffect> m_effect;
+    void play() override { QApplication::beep(); }
 };
 
 class BuildAppInfo final : public AppInfo {
@@ -51,7 +39,7 @@ public:
 
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
-      m_alertSound(std::make_unique<BeepAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()) {}
+      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});

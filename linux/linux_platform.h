@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// The Linux implementations of the platform facilities: the desktop's URL handler, a short
+// The Linux implementations of the platform facilities: the desktop's URL handler, the bell as
 // alert sound and the build's version. Owned by the host for the life of the program.
 class LinuxPlatform final {
 public:

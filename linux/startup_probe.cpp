@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <ctime>
 #include <unistd.h>
 
@@ -71,18 +72,33 @@ void reportFirstFrameAndQuit() {
 void installStartupProbe(QQuickWindow *window) {
     if (!window || qEnvironmentVariableIsEmpty("BROTHWELL_STARTUP_PROBE"))
         return;
-    auto *armed = new bool(false);
+    enum class Stage { Waiting, Armed, Reported };
+    auto stage = std::make_shared<Stage>(Stage::Waiting);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [window, armed] {
-            // The frame after the one in which everything was ready is certainly on screen.
-            if (*armed) {
+        [window, stage] {
+            switch (*stage) {
+            case Stage::Waiting:
+                if (gridShowsThumbnails(window)) {
+                    *stage = Stage::Armed;
+                    window->update();
+                    // Should no further frame come, the one just shown already holds them.
+                    QTimer::singleShot(100, window, [stage] {
+                        if (*stage == Stage::Armed) {
+                            *stage = Stage::Reported;
+                            reportFirstFrameAndQuit();
+                        }
+                    });
+                }
+                break;
+            case Stage::Armed:
+                // The frame after the one in which everything was ready is certainly shown.
+                *stage = Stage::Reported;
                 reportFirstFrameAndQuit();
-                return;
+                break;
+            case Stage::Reported:
+                break;
             }
-            *armed = gridShowsThumbnails(window);
-            if (*armed)
-                window->update();
         },
         Qt::DirectConnection);
 }
