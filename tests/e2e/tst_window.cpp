@@ -285,9 +285,19 @@ void TestWindow::darkThemeAndScreenshots() {
     QTRY_VERIFY_WITH_TIMEOUT(shownCards() > 0, 10000);
     QVERIFY(!m_app->theme().dark());
 
-    // System mode follows the desktop live.
+    // System mode follows the desktop live, cross-fading the whole window: the old look is
+    // pictured before the switch, laid over the new one, and faded out.
+    QList<QQuickItem *> fades;
+    collect(window->contentItem(), [](QQuickItem *i) { return i->objectName() == QStringLiteral("themeFade"); }, fades);
+    QCOMPARE(fades.size(), 1);
+    QSignalSpy fadeShown(fades.first(), &QQuickItem::visibleChanged);
+    QSignalSpy aboutToChange(&m_app->theme(), &Theme::aboutToChange);
     m_appearance->setDark(true);
+    QCOMPARE(aboutToChange.size(), 1);
+    QVERIFY(!m_app->theme().dark()); // still the old look until it has been pictured
     QTRY_VERIFY(m_app->theme().dark());
+    QTRY_COMPARE(fadeShown.size(), 2); // shown, then hidden once faded
+    QVERIFY(!fades.first()->isVisible());
     QTRY_COMPARE(window->color(), m_app->theme().background());
     screenshot(QStringLiteral("recipes-1280x800-dark"));
     window->resize(600, 900);

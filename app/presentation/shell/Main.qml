@@ -49,6 +49,7 @@ Window {
     // The theme cross-fade: a still picture of the old look laid over the new one, fading out.
     ShaderEffectSource {
         id: oldLook
+        objectName: "themeFade"
         anchors.fill: parent
         sourceItem: content
         live: false
