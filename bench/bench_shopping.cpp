@@ -31,13 +31,18 @@ QStringList recipeLines() {
     return lines;
 }
 
+bool opened(benchmark::State &state, UserDataRepository &repository) {
+    if (repository.init().ok)
+        return true;
+    state.SkipWithError("store did not open");
+    return false;
+}
+
 void BM_AddAllIntoLongList(benchmark::State &state) {
     QTemporaryDir dir;
     UserDataRepository repository(dir.filePath("Brothwell.ini"));
-    if (!repository.init().ok) {
-        state.SkipWithError("store did not open");
+    if (!opened(state, repository))
         return;
-    }
     const QList<ShoppingItem> initial = longList(int(state.range(0)));
     repository.setShoppingList(initial);
     ShoppingListController list(repository);
@@ -57,10 +62,8 @@ BENCHMARK(BM_AddAllIntoLongList)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_SaveLongListToDisk(benchmark::State &state) {
     QTemporaryDir dir;
     UserDataRepository repository(dir.filePath("Brothwell.ini"));
-    if (!repository.init().ok) {
-        state.SkipWithError("store did not open");
+    if (!opened(state, repository))
         return;
-    }
     QList<ShoppingItem> items = longList(int(state.range(0)));
     bool flip = false;
     for (auto _ : state) {

@@ -49,7 +49,7 @@ FocusScope {
                     title: "No bowls match"
                     message: "Try a different word, or clear the style and protein filters."
                     actionLabel: "Reset filters"
-                    action: function() { root.reset() }
+                    action: function() { screenState.reset() }
                 }
             }
             Connections {
@@ -63,12 +63,6 @@ FocusScope {
         sequence: StandardKey.Find
         enabled: root.visible && Router.depth === 0
         onActivated: if (root.searchField) root.searchField.forceActiveFocus()
-    }
-
-    function reset() {
-        if (searchField)
-            searchField.clear()
-        screenState.reset()
     }
 
     Component {
@@ -90,6 +84,11 @@ FocusScope {
                 Component.onCompleted: {
                     text = screenState.query
                     root.searchField = search
+                }
+                // Clearing and resetting in the state empty the field too.
+                Connections {
+                    target: screenState
+                    function onSearchCleared() { search.clear() }
                 }
             }
 
@@ -132,7 +131,7 @@ FocusScope {
                     visible: screenState.filtersActive
                     text: "Reset filters"
                     height: proteinMenu.height
-                    onClicked: root.reset()
+                    onClicked: screenState.reset()
                 }
 
                 Text {

@@ -3,8 +3,7 @@ import QtQuick.Controls.Basic as Basic
 import Brothwell
 
 // The filled search field: a leading magnifier, the hint, and a clear button while the field
-// holds text. Every change of the text is reported through `textEdited`-driven bindings of the
-// owner; `cleared()` follows the clear button.
+// holds text. The owner follows `text`; `cleared()` follows the clear button.
 Basic.TextField {
     id: root
 

@@ -95,8 +95,11 @@ Window {
         enabled: false
         function onFrameSwapped() {
             waitForPicture.enabled = false
+            // Only a switch that happens now may use the picture: if the desktop switched
+            // back meanwhile, nothing changes and the picture must not linger for later.
             waitForPicture.pictured = true
             Theme.applyPending()
+            waitForPicture.pictured = false
         }
     }
 
