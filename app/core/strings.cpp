@@ -70,3 +70,11 @@ QString S::numberedStep(qsizetype n, const QString &text) {
 QString S::stepNumber(qsizetype n) {
     return QString::number(n) + u'.';
 }
+
+QString S::saveToFavorites(const QString &name) {
+    return u"Save "_s + name + u" to favorites"_s;
+}
+
+QString S::removeFromFavorites(const QString &name) {
+    return u"Remove "_s + name + u" from favorites"_s;
+}

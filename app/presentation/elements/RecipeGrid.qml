@@ -30,7 +30,16 @@ GridView {
     activeFocusOnTab: false
     reuseItems: false
 
-    ScrollBar.vertical: ScrollBar {}
+    // The grid has no current item and no key navigation of its own: the cards take focus by
+    // Tab like any control. A view's current item is given focus whenever it changes (the
+    // model filling, rows removed before it, arrow keys), which would pull focus out of the
+    // header's fields while the user types; pinned at -1 that can never happen.
+    currentIndex: -1
+    keyNavigationEnabled: false
+    highlightFollowsCurrentItem: false
+    onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+
+    ScrollBar.vertical: AppScrollBar {}
 
     header: Item {
         width: root.innerWidth
@@ -56,6 +65,9 @@ GridView {
 
         width: root.cellWidth
         height: root.cellHeight
+        // A cell built later than its neighbours (rows coming back) still takes its place in
+        // the Tab order; one sort after every batch of new cells.
+        Component.onCompleted: Qt.callLater(TabOrder.sortCells, root)
 
         // Above its neighbours while focused, so that nothing covers the focus ring.
         z: card.activeFocus ? 1 : 0
@@ -71,7 +83,6 @@ GridView {
             alt: cell.alt
             hasAlcohol: cell.hasAlcohol
             decodeWidth: root.decodeWidth
-            onActiveFocusChanged: if (activeFocus) root.positionViewAtIndex(cell.index, GridView.Contain)
         }
     }
 }
