@@ -46,6 +46,17 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$root/usr" || fail "appstreamcli validate-tree"
+# Each screenshot the software centre is pointed at is one kept in linux/screenshots/, at the
+# size the metadata states.
+screenshots="$(dirname "$0")/../../linux/screenshots"
+images="$(grep -o '<image [^>]*>[^<]*</image>' "$root/usr/share/metainfo/$app_id.metainfo.xml")"
+[ -n "$images" ] || fail "the metadata names no screenshot"
+while read -r image; do
+    size="$(sed -E 's/.*width="([0-9]+)" height="([0-9]+)".*/\1x\2/' <<<"$image")"
+    file="$screenshots/$(sed -E 's|.*/([^/<]+)</image>|\1|' <<<"$image")"
+    [ -f "$file" ] || fail "no $(basename "$file") in linux/screenshots"
+    [ "$(identify -format '%wx%h' "$file")" = "$size" ] || fail "$(basename "$file") is not $size"
+done <<<"$images"
 
 for side in 16 24 32 48 64 128 256 512; do
     icon="$root/usr/share/icons/hicolor/${side}x${side}/apps/$app_id.png"
