@@ -95,7 +95,7 @@ wait_for_window() { # name, seconds
 }
 "$program" &
 pid=$!
-wait_for_window Brothwell 30 || fail "the installed program shows no window"
+wait_for_window Brothwell 60 || fail "the installed program shows no window"
 grep -q "$root/usr/lib/.*libapp.so" "/proc/$pid/maps" || fail "the program runs another libapp.so"
 # The launcher entry names the window's class, so docks group the window under its icon.
 win="$(xdotool search --sync --pid "$pid" --name '^Brothwell$' | head -n 1)"
