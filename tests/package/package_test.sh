@@ -97,11 +97,6 @@ wait_for_window() { # name, seconds
 pid=$!
 wait_for_window Brothwell 60 || fail "the installed program shows no window"
 grep -q "$root/usr/lib/.*libapp.so" "/proc/$pid/maps" || fail "the program runs another libapp.so"
-# The launcher entry names the window's class, so docks group the window under its icon.
-win="$(xdotool search --sync --pid "$pid" --name '^Brothwell$' | head -n 1)"
-wm_class="$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)"
-xprop -id "$win" WM_CLASS | grep -q "\"$wm_class\"" ||
-    fail "window class $(xprop -id "$win" WM_CLASS) lacks \"$wm_class\""
 mkdir -p "$shots"
 # Wait until the first recipe photos are drawn, not just an empty frame.
 for _ in $(seq 1 100); do
@@ -112,6 +107,13 @@ for _ in $(seq 1 100); do
 done
 awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the window looks blank (deviation $spread)"
 kill -0 "$pid" || fail "the program exited early"
+# The launcher entry names the window's class, so docks group the window under its icon.
+wm_class="$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)"
+classes=""
+for win in $(xdotool search --onlyvisible --pid "$pid" --name '^Brothwell$'); do
+    classes+="$(xprop -id "$win" WM_CLASS 2>/dev/null || true) "
+done
+[[ "$classes" == *"\"$wm_class\""* ]] || fail "window classes '$classes' lack \"$wm_class\""
 kill "$pid"
 wait "$pid" || true
 pid=""
