@@ -68,9 +68,13 @@ AppTheme AppTheme::dark() {
 }
 
 QList<QColor> AppTheme::backgroundsOf(const AppTheme &theme) {
-    return {theme.background,          theme.surface,
-            theme.surfaceDim,          theme.surfaceBright,
-            theme.surfaceContainerLowest, theme.surfaceContainerLow,
-            theme.surfaceContainer,    theme.surfaceContainerHigh,
+    return {theme.background,
+            theme.surface,
+            theme.surfaceDim,
+            theme.surfaceBright,
+            theme.surfaceContainerLowest,
+            theme.surfaceContainerLow,
+            theme.surfaceContainer,
+            theme.surfaceContainerHigh,
             theme.surfaceContainerHighest};
 }

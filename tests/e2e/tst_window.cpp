@@ -119,7 +119,8 @@ void TestWindow::stop() {
 }
 
 QQuickItem *TestWindow::findShownNamed(const QString &objectName) const {
-    const auto items = find([&](QQuickItem *i) { return i->objectName() == objectName && shown(i); });
+    const auto items =
+        find([&](QQuickItem *i) { return i->objectName() == objectName && shown(i); });
     return items.isEmpty() ? nullptr : items.first();
 }
 
@@ -190,7 +191,8 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     QTRY_COMPARE(shownCards(), 0);
     screenshot(QStringLiteral("recipes-no-match"));
     const auto resetButtons = find([](QQuickItem *i) {
-        return isType(i, "TonalButton") && i->property("text").toString() == QStringLiteral("Reset filters") && shown(i);
+        return isType(i, "TonalButton") &&
+               i->property("text").toString() == QStringLiteral("Reset filters") && shown(i);
     });
     QCOMPARE(resetButtons.size(), 1);
     click(resetButtons.first());
@@ -204,7 +206,9 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     QTRY_VERIFY(chip->property("selected").toBool());
     const QString spicyCount = count->property("text").toString();
     QVERIFY(spicyCount != QStringLiteral("%1 bowls").arg(total));
-    QVERIFY(!findShownWithText("FilterChip", QStringLiteral("All styles"))->property("selected").toBool());
+    QVERIFY(!findShownWithText("FilterChip", QStringLiteral("All styles"))
+                 ->property("selected")
+                 .toBool());
 
     // Type again, then open the first card and come back with Escape.
     search->forceActiveFocus();
@@ -239,8 +243,11 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     QTRY_VERIFY(findShownNamed(QStringLiteral("searchField")));
     QCOMPARE(findShownNamed(QStringLiteral("searchField"))->property("text").toString(),
              QStringLiteral("pork"));
-    QVERIFY(findShownWithText("FilterChip", QStringLiteral("Spicy & Bold"))->property("selected").toBool());
-    QCOMPARE(findShownNamed(QStringLiteral("resultCount"))->property("text").toString(), filteredCount);
+    QVERIFY(findShownWithText("FilterChip", QStringLiteral("Spicy & Bold"))
+                ->property("selected")
+                .toBool());
+    QCOMPARE(findShownNamed(QStringLiteral("resultCount"))->property("text").toString(),
+             filteredCount);
 
     // An unknown location shows the error page, whose action browses recipes.
     router.open(QStringLiteral("/foo"));
@@ -291,7 +298,9 @@ void TestWindow::darkThemeAndScreenshots() {
     // System mode follows the desktop live, cross-fading the whole window: the old look is
     // pictured before the switch, laid over the new one, and faded out.
     QList<QQuickItem *> fades;
-    collect(window->contentItem(), [](QQuickItem *i) { return i->objectName() == QStringLiteral("themeFade"); }, fades);
+    collect(
+        window->contentItem(),
+        [](QQuickItem *i) { return i->objectName() == QStringLiteral("themeFade"); }, fades);
     QCOMPARE(fades.size(), 1);
     QSignalSpy fadeShown(fades.first(), &QQuickItem::visibleChanged);
     QSignalSpy aboutToChange(&m_app->theme(), &Theme::aboutToChange);

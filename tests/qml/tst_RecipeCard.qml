@@ -102,11 +102,11 @@ Item {
         }
 
         function test_pictures_line_up_whatever_the_name() {
-            const short = createTemporaryObject(cardComponent, testRoot, { width: 181, name: "Pho" })
-            const long = createTemporaryObject(cardComponent, testRoot,
+            const oneLine = createTemporaryObject(cardComponent, testRoot, { width: 181, name: "Pho" })
+            const twoLines = createTemporaryObject(cardComponent, testRoot,
                 { width: 181, name: "Roasted Tomato and Smoked Chili Coconut Noodle Soup" })
-            const shortImage = findChild(short, "cardImage")
-            const longImage = findChild(long, "cardImage")
+            const shortImage = findChild(oneLine, "cardImage")
+            const longImage = findChild(twoLines, "cardImage")
             verify(shortImage.height > 0)
             compare(longImage.height, shortImage.height)
         }

@@ -1,11 +1,11 @@
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
-#include "presentation/elements/favorite_flag.h"
 #include "application/notes_controller.h"
 #include "application/shopping_list_controller.h"
 #include "application/theme_mode_controller.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/favorite_flag.h"
 
 #include <QAtomicInt>
 #include <QQmlComponent>

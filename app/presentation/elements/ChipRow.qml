@@ -35,7 +35,7 @@ ListView {
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         width: 32
         z: 1
-        visible: !root.atXBeginning
+        visible: root.contentX > root.originX - root.leftMargin + 1
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: root.fadeColor }
@@ -49,7 +49,7 @@ ListView {
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
         width: 32
         z: 1
-        visible: !root.atXEnd
+        visible: root.contentX + root.width < root.originX + root.contentWidth + root.rightMargin - 1
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Qt.rgba(root.fadeColor.r, root.fadeColor.g, root.fadeColor.b, 0) }

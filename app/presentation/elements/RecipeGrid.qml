@@ -41,6 +41,16 @@ GridView {
 
     ScrollBar.vertical: AppScrollBar {}
 
+    // True until new cells have taken their place in the Tab order.
+    readonly property bool tabOrderPending: sortTimer.running
+    // Cells are built over several frames; one sort once they are all there.
+    Timer {
+        id: sortTimer
+        interval: 1
+        onTriggered: TabOrder.sortCells(root)
+    }
+    onCountChanged: sortTimer.restart()
+
     header: Item {
         width: root.innerWidth
         height: headerLoader.height + GridMetrics.insetTop
@@ -67,7 +77,7 @@ GridView {
         height: root.cellHeight
         // A cell built later than its neighbours (rows coming back) still takes its place in
         // the Tab order; one sort after every batch of new cells.
-        Component.onCompleted: Qt.callLater(TabOrder.sortCells, root)
+        Component.onCompleted: sortTimer.restart()
 
         // Above its neighbours while focused, so that nothing covers the focus ring.
         z: card.activeFocus ? 1 : 0

@@ -35,11 +35,11 @@ void FavoriteFlag::follow(FavoritesController *controller) {
     disconnect(m_connection);
     m_controller = controller;
     if (m_controller)
-        m_connection = connect(m_controller, &FavoritesController::membershipChanged, this,
-                               [this](qint64 id) {
-                                   if (id == m_recipeId)
-                                       refresh();
-                               });
+        m_connection =
+            connect(m_controller, &FavoritesController::membershipChanged, this, [this](qint64 id) {
+                if (id == m_recipeId)
+                    refresh();
+            });
     refresh();
 }
 

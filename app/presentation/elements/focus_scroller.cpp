@@ -63,8 +63,9 @@ void FocusScroller::reveal(QQuickItem *item) const {
         auto *content = view->property("contentItem").value<QQuickItem *>();
         if (!content)
             continue;
-        const QRectF shown = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()))
-                                 .adjusted(-m_margin, -m_margin, m_margin, m_margin);
+        const QRectF shown =
+            item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()))
+                .adjusted(-m_margin, -m_margin, m_margin, m_margin);
         if (number(view, "contentWidth") > view->width()) {
             const qreal min = number(view, "originX") - number(view, "leftMargin");
             const qreal max = number(view, "originX") + number(view, "contentWidth") +
