@@ -47,6 +47,8 @@ windows_test(host_window 1920x1040 96 host_window_tests.exe)
 set_tests_properties(host_window PROPERTIES ENVIRONMENT "WINEDLLOVERRIDES=dwmapi=n")
 windows_test(host_program_run 1920x1040 96 host_program_tests.exe program_passes)
 windows_test(host_program_failure 1920x1040 96 host_program_tests.exe program_ends)
+windows_test(host_program_console 1920x1040 96 host_program_tests.exe program_opens_a_console)
+windows_test(host_program_missing_plugin 1920x1040 96 host_program_tests.exe program_does_not_start)
 windows_test(host_program_files 1920x1040 96 host_program_tests.exe program_carries)
 windows_test(host_program_layout 1920x1040 96 host_program_tests.exe shipped_folder)
 windows_test(host_program_size_1920_96 1920x1040 96 host_program_tests.exe

@@ -4,7 +4,9 @@
 
 EngineWindow::EngineWindow(const stand_in_engine::EngineProject &project) : project(project) {}
 
-EngineWindow::~EngineWindow() { view_controller.reset(); }
+EngineWindow::~EngineWindow() {
+    view_controller.reset();
+}
 
 bool EngineWindow::OnCreated() {
     if (!Win32Window::OnCreated())

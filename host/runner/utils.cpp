@@ -46,8 +46,8 @@ std::string Utf8FromWide(const wchar_t *text) {
     if (text == nullptr)
         return {};
     const int units = static_cast<int>(wcsnlen(text, kMaxConvertedUnits));
-    const int length =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, nullptr, 0,
+                                           nullptr, nullptr);
     if (length == 0)
         return {};
     std::string out(static_cast<size_t>(length), '\0');

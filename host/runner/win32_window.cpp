@@ -8,14 +8,17 @@
 namespace {
 
 constexpr wchar_t kWindowClassName[] = L"ENGINE_RUNNER_WIN32_WINDOW";
-constexpr wchar_t kThemeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t kThemeKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
 // Not in every SDK's headers.
 constexpr DWORD kUseImmersiveDarkMode = 20;
 
 int active_window_count = 0;
 
-int Scale(int value, double scale) { return static_cast<int>(value * scale); }
+int Scale(int value, double scale) {
+    return static_cast<int>(value * scale);
+}
 
 // Registers the window class on first use and again after it was unregistered.
 class WindowClassRegistry {
@@ -31,8 +34,7 @@ public:
             window_class.style = CS_HREDRAW | CS_VREDRAW;
             window_class.lpfnWndProc = Win32Window::WindowProcedure;
             window_class.hInstance = GetModuleHandleW(nullptr);
-            window_class.hIcon =
-                LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(IDI_APP_ICON));
+            window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(IDI_APP_ICON));
             window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
             window_class.lpszClassName = kWindowClassName;
             m_registered = RegisterClassW(&window_class) != 0;
@@ -51,14 +53,18 @@ private:
 
 } // namespace
 
-Win32Window::Win32Window() { ++active_window_count; }
+Win32Window::Win32Window() {
+    ++active_window_count;
+}
 
 Win32Window::~Win32Window() {
     --active_window_count;
     Destroy();
 }
 
-int Win32Window::ActiveWindowCount() { return active_window_count; }
+int Win32Window::ActiveWindowCount() {
+    return active_window_count;
+}
 
 bool Win32Window::Create(const std::wstring &title, const Point &origin, const Size &size) {
     Destroy();
@@ -66,17 +72,19 @@ bool Win32Window::Create(const std::wstring &title, const Point &origin, const S
     const POINT target{origin.x, origin.y};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
     const double scale = StandInEngineGetDpiForMonitor(monitor) / 96.0;
-    HWND window = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                  Scale(origin.x, scale), Scale(origin.y, scale),
-                                  Scale(size.width, scale), Scale(size.height, scale), nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), this);
+    HWND window =
+        CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale),
+                        Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale),
+                        nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window == nullptr)
         return false;
     ApplySystemTheme(window);
     return OnCreated();
 }
 
-bool Win32Window::Show() { return ShowWindow(window_handle, SW_SHOWNORMAL) != FALSE; }
+bool Win32Window::Show() {
+    return ShowWindow(window_handle, SW_SHOWNORMAL) != FALSE;
+}
 
 void Win32Window::Destroy() {
     OnDestroying();
@@ -103,13 +111,16 @@ RECT Win32Window::ClientRect() const {
     return frame;
 }
 
-void Win32Window::SetQuitWhenClosed(bool quit) { quit_when_closed = quit; }
+void Win32Window::SetQuitWhenClosed(bool quit) {
+    quit_when_closed = quit;
+}
 
 LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam,
                                               LPARAM lparam) noexcept {
     if (message == WM_NCCREATE) {
         auto *create = reinterpret_cast<CREATESTRUCTW *>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         EnableNonClientScaling(window);
         static_cast<Win32Window *>(create->lpCreateParams)->window_handle = window;
     } else if (auto *self =
@@ -153,7 +164,9 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam,
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-bool Win32Window::OnCreated() { return true; }
+bool Win32Window::OnCreated() {
+    return true;
+}
 
 void Win32Window::OnDestroying() {}
 

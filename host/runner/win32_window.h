@@ -41,8 +41,7 @@ public:
     [[nodiscard]] static int ActiveWindowCount();
 
 protected:
-    virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam,
-                                  LPARAM lparam) noexcept;
+    virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
     virtual bool OnCreated();
     virtual void OnDestroying();
 

@@ -156,8 +156,8 @@ void Paint(HWND window, HDC dc) {
     SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
     DrawTextW(dc, L"Brothwell", -1, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     wchar_t status[96];
-    std::swprintf(status, 96, L"Stand-in engine \u00b7 frame %d \u00b7 %ld \u00d7 %ld", g_frame_count,
-                  client.right - client.left, client.bottom - client.top);
+    std::swprintf(status, 96, L"Stand-in engine \u00b7 frame %d \u00b7 %ld \u00d7 %ld",
+                  g_frame_count, client.right - client.left, client.bottom - client.top);
     RECT below = client;
     below.top = band.bottom;
     SetTextColor(dc, RGB(0x3B, 0x2A, 0x20));
@@ -256,8 +256,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 extern "C" {
 
-StandInEngineViewControllerRef StandInEngineViewControllerCreate(int width, int height,
-                                                                 const StandInEngineProject *project) {
+StandInEngineViewControllerRef
+StandInEngineViewControllerCreate(int width, int height, const StandInEngineProject *project) {
     ReadEnvironmentSwitches();
     Record("create " + std::to_string(width) + "x" + std::to_string(height));
     if (project == nullptr) {
@@ -265,11 +265,12 @@ StandInEngineViewControllerRef StandInEngineViewControllerCreate(int width, int 
         return nullptr;
     }
     Record("project assets=" + Utf8(project->assets_path) + " icu=" + Utf8(project->icu_data_path) +
-           " aot=" + Utf8(project->aot_library_path) + " entrypoint=" +
-           (project->entrypoint ? project->entrypoint : ""));
+           " aot=" + Utf8(project->aot_library_path) +
+           " entrypoint=" + (project->entrypoint ? project->entrypoint : ""));
     Record("arguments " + std::to_string(project->entrypoint_argc));
     for (int i = 0; i < project->entrypoint_argc; ++i)
-        Record("argument " + Escaped(project->entrypoint_argv[i] ? project->entrypoint_argv[i] : ""));
+        Record("argument " +
+               Escaped(project->entrypoint_argv[i] ? project->entrypoint_argv[i] : ""));
     const bool missing = ProjectFileMissing(project->assets_path, true) |
                          ProjectFileMissing(project->icu_data_path, false) |
                          ProjectFileMissing(project->aot_library_path, false);
@@ -350,7 +351,9 @@ void StandInEngineSetNextFrameCallback(StandInEngineRef engine, StandInEngineVoi
     engine->next_frame_user_data = user_data;
 }
 
-void StandInEngineReloadSystemFonts(StandInEngineRef) { Record("reload_system_fonts"); }
+void StandInEngineReloadSystemFonts(StandInEngineRef) {
+    Record("reload_system_fonts");
+}
 
 StandInEnginePluginRegistrarRef StandInEngineGetPluginRegistrar(StandInEngineRef engine,
                                                                 const char *plugin_name) {
@@ -371,8 +374,8 @@ void StandInEnginePluginRegistrarClaimChannel(StandInEnginePluginRegistrarRef re
 
 UINT StandInEngineGetDpiForMonitor(HMONITOR monitor) {
     UINT dpi_x = 0, dpi_y = 0;
-    if (monitor == nullptr || FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y)) ||
-        dpi_x == 0)
+    if (monitor == nullptr ||
+        FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y)) || dpi_x == 0)
         dpi_x = USER_DEFAULT_SCREEN_DPI;
     Record("monitor_dpi " + std::to_string(dpi_x));
     return dpi_x;
@@ -392,13 +395,21 @@ const char *StandInEngineTestCalls(void) {
     return g_calls_snapshot.c_str();
 }
 
-void StandInEngineTestClearCalls(void) { g_calls.clear(); }
+void StandInEngineTestClearCalls(void) {
+    g_calls.clear();
+}
 
-int StandInEngineTestFrameCount(void) { return g_frame_count; }
+int StandInEngineTestFrameCount(void) {
+    return g_frame_count;
+}
 
-void StandInEngineTestSetFailure(StandInEngineFailure failure) { g_failure = failure; }
+void StandInEngineTestSetFailure(StandInEngineFailure failure) {
+    g_failure = failure;
+}
 
-void StandInEngineTestSetEarlyFirstFrame(bool early) { g_early_first_frame = early; }
+void StandInEngineTestSetEarlyFirstFrame(bool early) {
+    g_early_first_frame = early;
+}
 
 void StandInEngineTestHandleMessage(UINT message, LRESULT result) {
     g_handled_message = message;

@@ -2,6 +2,7 @@
 // report file and line, and an exit code that is the number of failed tests (0 when all pass).
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -35,23 +36,32 @@ inline void Fail(const char *file, int line, const std::string &message) {
     ++FailuresInCurrentTest();
 }
 
-inline std::string Quoted(const std::string &text) { return "\"" + text + "\""; }
-inline std::string Quoted(long long value) { return std::to_string(value); }
+inline std::string Quoted(const std::string &text) {
+    return "\"" + text + "\"";
+}
+inline std::string Quoted(long long value) {
+    return std::to_string(value);
+}
 
 // Runs the tests whose name contains filter (all when it is empty).
 inline int RunAll(const char *filter) {
     int failed = 0;
     int ran = 0;
     for (const Test &test : Registry()) {
-        if (filter != nullptr && *filter != 0 && std::string(test.name).find(filter) == std::string::npos)
+        if (filter != nullptr && *filter != 0 &&
+            std::string(test.name).find(filter) == std::string::npos)
             continue;
         ++ran;
         FailuresInCurrentTest() = 0;
         std::printf("RUN  %s\n", test.name);
         std::fflush(stdout);
+        const auto started = std::chrono::steady_clock::now();
         test.body();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
         const bool ok = FailuresInCurrentTest() == 0;
-        std::printf("%s %s\n", ok ? "PASS" : "FAIL", test.name);
+        std::printf("%s %s (%lld ms)\n", ok ? "PASS" : "FAIL", test.name,
+                    static_cast<long long>(elapsed.count()));
         std::fflush(stdout);
         failed += ok ? 0 : 1;
     }
@@ -69,8 +79,8 @@ inline int RunAll(const char *filter) {
 #define HOST_TEST_CONCAT(a, b) HOST_TEST_CONCAT2(a, b)
 #define HOST_TEST(name)                                                                            \
     static void HOST_TEST_CONCAT(host_test_, name)();                                              \
-    static host_test::Registrar HOST_TEST_CONCAT(host_test_registrar_, name)(                      \
-        #name, HOST_TEST_CONCAT(host_test_, name));                                                \
+    static host_test::Registrar HOST_TEST_CONCAT(host_test_registrar_,                             \
+                                                 name)(#name, HOST_TEST_CONCAT(host_test_, name)); \
     static void HOST_TEST_CONCAT(host_test_, name)()
 
 #define CHECK(condition)                                                                           \
@@ -91,4 +101,6 @@ inline int RunAll(const char *filter) {
     } while (0)
 
 #define HOST_TEST_MAIN                                                                             \
-    int main(int argc, char **argv) { return host_test::RunAll(argc > 1 ? argv[1] : nullptr); }
+    int main(int argc, char **argv) {                                                              \
+        return host_test::RunAll(argc > 1 ? argv[1] : nullptr);                                    \
+    }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,9 @@ std::wstring TestFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
-std::wstring ShippedFolder() { return TestFolder() + L"\\..\\Brothwell"; }
+std::wstring ShippedFolder() {
+    return TestFolder() + L"\\..\\Brothwell";
+}
 
 std::string ReadFile(const std::wstring &path) {
     std::ifstream file(path.c_str(), std::ios::binary);
@@ -36,19 +39,31 @@ std::string ReadFile(const std::wstring &path) {
 }
 
 bool HasLine(const std::string &text, const std::string &line) {
-    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        const size_t end = at + line.size();
+        if ((at == 0 || text[at - 1] == '\n') && end < text.size() && text[end] == '\n')
+            return true;
+    }
+    return false;
 }
+
+struct RunOptions {
+    std::wstring arguments;                  // after the program path, with a leading space
+    const wchar_t *engine_failure = nullptr; // STAND_IN_ENGINE_FAIL
+    std::wstring folder = ShippedFolder();   // where Brothwell.exe is
+    std::wstring working_folder = TestFolder();
+    bool debugged = false; // started under this process as its debugger
+};
 
 // One run of the program with the stand-in engine's record in a file of its own.
 class ProgramRun {
 public:
-    ProgramRun(const std::wstring &name, const std::wstring &arguments,
-               const wchar_t *engine_failure = nullptr) {
+    ProgramRun(const std::wstring &name, const RunOptions &options) : m_debugged(options.debugged) {
         m_log = TestFolder() + L"\\" + name + L".calls.log";
         m_stderr_path = TestFolder() + L"\\" + name + L".stderr.log";
         DeleteFileW(m_log.c_str());
         SetEnvironmentVariableW(L"STAND_IN_ENGINE_LOG", m_log.c_str());
-        SetEnvironmentVariableW(L"STAND_IN_ENGINE_FAIL", engine_failure);
+        SetEnvironmentVariableW(L"STAND_IN_ENGINE_FAIL", options.engine_failure);
 
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         m_stderr = CreateFileW(m_stderr_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
@@ -59,12 +74,13 @@ public:
         startup.hStdInput = nullptr;
         startup.hStdOutput = m_stderr;
         startup.hStdError = m_stderr;
-        const std::wstring program = ShippedFolder() + L"\\Brothwell.exe";
-        std::wstring command_line = L"\"" + program + L"\"" + arguments;
+        const std::wstring program = options.folder + L"\\Brothwell.exe";
+        std::wstring command_line = L"\"" + program + L"\"" + options.arguments;
+        const DWORD flags = DETACHED_PROCESS | (m_debugged ? DEBUG_ONLY_THIS_PROCESS : 0);
         // The program finds "data" beside itself, whatever the working folder is.
-        m_started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                   DETACHED_PROCESS, nullptr, TestFolder().c_str(), &startup,
-                                   &m_process) != FALSE;
+        m_started =
+            CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+                           nullptr, options.working_folder.c_str(), &startup, &m_process) != FALSE;
         if (!m_started)
             host_test::Fail(__FILE__, __LINE__, "Brothwell.exe did not start");
     }
@@ -92,7 +108,7 @@ public:
             EnumWindows(&ProgramRun::FindWindowOfProcess, reinterpret_cast<LPARAM>(this));
             if (m_found != nullptr && IsWindowVisible(m_found))
                 return m_found;
-            if (WaitForSingleObject(m_process.hProcess, 50) == WAIT_OBJECT_0)
+            if (Wait(50))
                 return nullptr;
         }
         return nullptr;
@@ -110,7 +126,11 @@ public:
 
     // Exit code once the process ended, or -1 when it did not end in time.
     long long WaitForExit() {
-        if (!m_started || WaitForSingleObject(m_process.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0)
+        const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
+        bool ended = false;
+        while (m_started && !ended && GetTickCount64() < deadline)
+            ended = Wait(50);
+        if (!ended)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(m_process.hProcess, &code);
@@ -121,6 +141,25 @@ public:
     [[nodiscard]] std::string StandardError() const { return ReadFile(m_stderr_path); }
 
 private:
+    // Waits up to the given time for the process to end; as its debugger, lets it run on.
+    bool Wait(DWORD milliseconds) {
+        if (!m_debugged)
+            return WaitForSingleObject(m_process.hProcess, milliseconds) == WAIT_OBJECT_0;
+        DEBUG_EVENT event{};
+        if (WaitForDebugEvent(&event, milliseconds)) {
+            DWORD status = DBG_CONTINUE;
+            if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                status = DBG_EXCEPTION_NOT_HANDLED;
+            if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT)
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+            if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT)
+                CloseHandle(event.u.LoadDll.hFile);
+            ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+        }
+        return WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0;
+    }
+
     static BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM context) {
         auto *self = reinterpret_cast<ProgramRun *>(context);
         DWORD process = 0;
@@ -139,6 +178,7 @@ private:
     HANDLE m_stderr = INVALID_HANDLE_VALUE;
     PROCESS_INFORMATION m_process{};
     bool m_started = false;
+    bool m_debugged = false;
     HWND m_found = nullptr;
 };
 
@@ -161,7 +201,7 @@ std::string Narrow(const std::wstring &text) {
 } // namespace
 
 HOST_TEST(program_passes_its_arguments_and_project_and_closes_with_code_0) {
-    ProgramRun run(L"arguments", L" --flag \"two words\" Gr\u00fc\u00dfe");
+    ProgramRun run(L"arguments", {L" --flag \"two words\" Gr\u00fc\u00dfe"});
     HWND window = run.WaitForVisibleWindow();
     CHECK(window != nullptr);
     const std::string calls = run.Calls();
@@ -170,7 +210,8 @@ HOST_TEST(program_passes_its_arguments_and_project_and_closes_with_code_0) {
     CHECK(HasLine(calls, "arguments 3"));
     const size_t flag = calls.find("\nargument --flag\n");
     const size_t words = calls.find("\nargument two words\n");
-    const size_t letters = calls.find("\nargument Gr\xc3\xbc\xc3\x9f" "e\n");
+    const size_t letters = calls.find("\nargument Gr\xc3\xbc\xc3\x9f"
+                                      "e\n");
     CHECK(flag != std::string::npos && words != std::string::npos && letters != std::string::npos);
     CHECK(flag < words && words < letters);
     CHECK(calls.find("Brothwell.exe") == std::string::npos);
@@ -199,7 +240,7 @@ HOST_TEST(program_window_size_follows_work_area_and_system_dpi) {
     const long expected_width = std::atol(g_argv[2]);
     const long expected_height = std::atol(g_argv[3]);
     const double scale = std::atoi(g_argv[4]) / 96.0;
-    ProgramRun run(L"size", L"");
+    ProgramRun run(L"size", {});
     HWND window = run.WaitForVisibleWindow();
     CHECK(window != nullptr);
     RECT work_area{};
@@ -224,21 +265,58 @@ HOST_TEST(program_ends_with_code_1_when_the_engine_cannot_start) {
     const Case cases[] = {{L"controller", true}, {L"engine", false}, {L"view", false}};
     for (const Case &c : cases) {
         std::printf("  case: no %s\n", Narrow(c.failure).c_str());
-        ProgramRun run(std::wstring(L"failure-") + c.failure, L" --flag", c.failure);
+        ProgramRun run(std::wstring(L"failure-") + c.failure, {L" --flag", c.failure});
         CHECK_EQ(run.WaitForExit(), 1LL);
         const std::string error = run.StandardError();
-        const bool message = error.find("Failed to create view controller.\r\n") != std::string::npos ||
-                             error.find("Failed to create view controller.\n") != std::string::npos;
+        const bool message =
+            error.find("Failed to create view controller.\r\n") != std::string::npos ||
+            error.find("Failed to create view controller.\n") != std::string::npos;
         CHECK_EQ(message, c.message_expected);
         CHECK(!HasLine(run.Calls(), "next_frame_callback"));
         CHECK(run.Calls().find("registrar ") == std::string::npos);
     }
 }
 
+HOST_TEST(program_opens_a_console_of_its_own_only_under_a_debugger) {
+    // Without a console to attach to: this process gives its own up first.
+    FreeConsole();
+    for (const bool debugged : {false, true}) {
+        std::printf("  case: %s\n", debugged ? "under a debugger" : "no debugger");
+        RunOptions options;
+        options.debugged = debugged;
+        ProgramRun run(debugged ? L"console-debugged" : L"console-plain", options);
+        HWND window = run.WaitForVisibleWindow();
+        CHECK(window != nullptr);
+        // The console is new when the engine is asked to resynchronise its output streams.
+        CHECK_EQ(HasLine(run.Calls(), "resync_output_streams"), debugged);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        CHECK_EQ(run.WaitForExit(), 0LL);
+    }
+}
+
+HOST_TEST(program_does_not_start_without_a_plugin_library) {
+    const std::wstring folder = TestFolder() + L"\\without-share-plugin";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t *file : {L"Brothwell.exe", L"stand_in_engine.dll", L"print_plugin.dll",
+                                L"url_launcher_plugin.dll"})
+        CHECK(CopyFileW((ShippedFolder() + L"\\" + file).c_str(), (folder + L"\\" + file).c_str(),
+                        FALSE));
+    DeleteFileW((folder + L"\\share_plugin.dll").c_str());
+    RunOptions options;
+    options.folder = folder;
+    // Not the test folder, which holds copies of every library.
+    options.working_folder = folder;
+    ProgramRun run(L"without-share-plugin", options);
+    // The loader refuses the program before any of its code runs.
+    const long long code = run.WaitForExit();
+    CHECK_EQ(code, 0xC0000135LL /* STATUS_DLL_NOT_FOUND */);
+    CHECK(run.Calls().empty());
+}
+
 HOST_TEST(shipped_folder_holds_the_program_its_libraries_and_data) {
-    const wchar_t *files[] = {L"Brothwell.exe",       L"stand_in_engine.dll", L"print_plugin.dll",
-                              L"share_plugin.dll",    L"url_launcher_plugin.dll",
-                              L"data\\icudtl.dat",    L"data\\app.so"};
+    const wchar_t *files[] = {L"Brothwell.exe",    L"stand_in_engine.dll",     L"print_plugin.dll",
+                              L"share_plugin.dll", L"url_launcher_plugin.dll", L"data\\icudtl.dat",
+                              L"data\\app.so"};
     for (const wchar_t *file : files) {
         const DWORD attributes = GetFileAttributesW((ShippedFolder() + L"\\" + file).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -259,8 +337,8 @@ HOST_TEST(program_carries_its_icon_manifest_and_version) {
     HRSRC manifest_resource = FindResourceW(image, MAKEINTRESOURCEW(1), RT_MANIFEST);
     CHECK(manifest_resource != nullptr);
     if (manifest_resource != nullptr) {
-        const char *data = static_cast<const char *>(
-            LockResource(LoadResource(image, manifest_resource)));
+        const char *data =
+            static_cast<const char *>(LockResource(LoadResource(image, manifest_resource)));
         const std::string manifest(data, SizeofResource(image, manifest_resource));
         CHECK(manifest.find("level=\"asInvoker\" uiAccess=\"false\"") != std::string::npos);
         CHECK(manifest.find(">PerMonitorV2<") != std::string::npos);
@@ -286,9 +364,9 @@ HOST_TEST(program_carries_its_icon_manifest_and_version) {
     const struct {
         const wchar_t *name;
         const wchar_t *value;
-    } strings[] = {{L"FileVersion", L"1.0.0+1"},       {L"ProductVersion", L"1.0.0+1"},
-                   {L"CompanyName", L"Quillfern"},     {L"FileDescription", L"Brothwell"},
-                   {L"ProductName", L"Brothwell"},     {L"InternalName", L"Brothwell"},
+    } strings[] = {{L"FileVersion", L"1.0.0+1"},           {L"ProductVersion", L"1.0.0+1"},
+                   {L"CompanyName", L"Quillfern"},         {L"FileDescription", L"Brothwell"},
+                   {L"ProductName", L"Brothwell"},         {L"InternalName", L"Brothwell"},
                    {L"OriginalFilename", L"Brothwell.exe"}};
     for (const auto &entry : strings)
         CHECK_EQ(Narrow(VersionString(block, entry.name)), Narrow(entry.value));

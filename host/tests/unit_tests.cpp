@@ -19,7 +19,9 @@ HOST_TEST(utf8_from_wide_converts_valid_text_and_rejects_invalid_text) {
     const Utf8Case cases[] = {
         {"empty", L"", ""},
         {"ascii", L"--flag", "--flag"},
-        {"two-byte letters", L"Gr\u00fc\u00dfe", "Gr\xc3\xbc\xc3\x9f" "e"},
+        {"two-byte letters", L"Gr\u00fc\u00dfe",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e"},
         {"three-byte letters", L"\u62c9\u9eba", "\xe6\x8b\x89\xe9\xba\xba"},
         {"surrogate pair", pair, "\xf0\x9f\x8d\x9c"},
         {"unpaired high surrogate", std::wstring(L"ab") + wchar_t(0xD83C) + L"cd", ""},
@@ -59,8 +61,11 @@ HOST_TEST(command_line_splits_into_utf8_arguments_without_the_program_path) {
         {"flag and quoted argument",
          L"\"C:\\Program Files\\Brothwell\\Brothwell.exe\" --flag \"two words\"",
          {"--flag", "two words"}},
-        {"non-ASCII", L"Brothwell.exe Gr\u00fc\u00dfe \u62c9\u9eba",
-         {"Gr\xc3\xbc\xc3\x9f" "e", "\xe6\x8b\x89\xe9\xba\xba"}},
+        {"non-ASCII",
+         L"Brothwell.exe Gr\u00fc\u00dfe \u62c9\u9eba",
+         {"Gr\xc3\xbc\xc3\x9f"
+          "e",
+          "\xe6\x8b\x89\xe9\xba\xba"}},
         {"empty quoted argument keeps its place", L"Brothwell.exe a \"\" b", {"a", "", "b"}},
         {"escaped quote", L"Brothwell.exe say\\\"hi", {"say\"hi"}},
     };

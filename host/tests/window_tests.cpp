@@ -43,7 +43,9 @@ template <class Condition> bool PumpUntil(Condition condition) {
     }
 }
 
-std::string Calls() { return StandInEngineTestCalls(); }
+std::string Calls() {
+    return StandInEngineTestCalls();
+}
 
 // Position of line in the call record after position from, or npos.
 size_t CallAt(const std::string &line, size_t from = 0) {
@@ -58,7 +60,9 @@ bool ClassRegistered() {
     return GetClassInfoExW(GetModuleHandleW(nullptr), kClassName, &info) != FALSE;
 }
 
-HWND View(HWND window) { return GetWindow(window, GW_CHILD); }
+HWND View(HWND window) {
+    return GetWindow(window, GW_CHILD);
+}
 
 SIZE ClientSize(HWND window) {
     RECT rect{};
@@ -89,8 +93,8 @@ struct ShownEngineWindow {
 
 template <class T> T DwmRecorder(const char *name) {
     HMODULE dwmapi = GetModuleHandleW(L"dwmapi.dll");
-    auto function = reinterpret_cast<T (*)()>(
-        reinterpret_cast<void *>(GetProcAddress(dwmapi, name)));
+    auto function =
+        reinterpret_cast<T (*)()>(reinterpret_cast<void *>(GetProcAddress(dwmapi, name)));
     if (function == nullptr) {
         host_test::Fail(__FILE__, __LINE__, "the recording dwmapi.dll is not loaded");
         return T{};
@@ -353,7 +357,8 @@ HOST_TEST(window_class_lives_as_long_as_a_window_object) {
         WNDCLASSEXW info{};
         info.cbSize = sizeof info;
         GetClassInfoExW(GetModuleHandleW(nullptr), kClassName, &info);
-        CHECK_EQ(static_cast<long long>(info.style), static_cast<long long>(CS_HREDRAW | CS_VREDRAW));
+        CHECK_EQ(static_cast<long long>(info.style),
+                 static_cast<long long>(CS_HREDRAW | CS_VREDRAW));
         CHECK(info.hCursor == LoadCursorW(nullptr, IDC_ARROW));
         CHECK(info.hbrBackground == nullptr);
         CHECK(info.hIcon != nullptr);

@@ -16,7 +16,8 @@
 extern "C" {
 #endif
 
-PRINT_PLUGIN_EXPORT void PrintPluginRegisterWithRegistrar(StandInEnginePluginRegistrarRef registrar);
+PRINT_PLUGIN_EXPORT void
+PrintPluginRegisterWithRegistrar(StandInEnginePluginRegistrarRef registrar);
 
 #ifdef __cplusplus
 }

@@ -16,7 +16,8 @@
 extern "C" {
 #endif
 
-SHARE_PLUGIN_EXPORT void SharePluginRegisterWithRegistrar(StandInEnginePluginRegistrarRef registrar);
+SHARE_PLUGIN_EXPORT void
+SharePluginRegisterWithRegistrar(StandInEnginePluginRegistrarRef registrar);
 
 #ifdef __cplusplus
 }

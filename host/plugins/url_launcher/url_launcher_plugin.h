@@ -16,7 +16,8 @@
 extern "C" {
 #endif
 
-URL_LAUNCHER_PLUGIN_EXPORT void UrlLauncherPluginRegisterWithRegistrar(StandInEnginePluginRegistrarRef registrar);
+URL_LAUNCHER_PLUGIN_EXPORT void
+UrlLauncherPluginRegisterWithRegistrar(StandInEnginePluginRegistrarRef registrar);
 
 #ifdef __cplusplus
 }

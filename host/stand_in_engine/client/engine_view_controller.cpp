@@ -48,7 +48,8 @@ EngineViewController::~EngineViewController() {
 }
 
 std::optional<LRESULT> EngineViewController::HandleTopLevelWindowProc(HWND window, UINT message,
-                                                                      WPARAM wparam, LPARAM lparam) {
+                                                                      WPARAM wparam,
+                                                                      LPARAM lparam) {
     if (m_controller == nullptr)
         return std::nullopt;
     LRESULT result = 0;

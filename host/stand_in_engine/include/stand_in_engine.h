@@ -49,20 +49,21 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
 // Shuts the view and the engine down and releases them.
 STAND_IN_ENGINE_EXPORT void StandInEngineViewControllerDestroy(StandInEngineViewControllerRef);
 
-STAND_IN_ENGINE_EXPORT StandInEngineRef
-    StandInEngineViewControllerGetEngine(StandInEngineViewControllerRef);
+STAND_IN_ENGINE_EXPORT
+    StandInEngineRef StandInEngineViewControllerGetEngine(StandInEngineViewControllerRef);
 
-STAND_IN_ENGINE_EXPORT StandInEngineViewRef
-    StandInEngineViewControllerGetView(StandInEngineViewControllerRef);
+STAND_IN_ENGINE_EXPORT
+    StandInEngineViewRef StandInEngineViewControllerGetView(StandInEngineViewControllerRef);
 
 // Schedules a new frame, even when the first one has already been drawn.
 STAND_IN_ENGINE_EXPORT void StandInEngineViewControllerForceRedraw(StandInEngineViewControllerRef);
 
 // Gives the engine the first look at a message of the top-level window. Returns true when the
 // engine handled it, with the message result in *result.
-STAND_IN_ENGINE_EXPORT bool StandInEngineViewControllerHandleTopLevelWindowProc(
-    StandInEngineViewControllerRef, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-    LRESULT *result);
+STAND_IN_ENGINE_EXPORT bool
+StandInEngineViewControllerHandleTopLevelWindowProc(StandInEngineViewControllerRef, HWND window,
+                                                    UINT message, WPARAM wparam, LPARAM lparam,
+                                                    LRESULT *result);
 
 // The child-capable window that shows the application.
 STAND_IN_ENGINE_EXPORT HWND StandInEngineViewGetHWND(StandInEngineViewRef);
@@ -80,8 +81,8 @@ STAND_IN_ENGINE_EXPORT StandInEnginePluginRegistrarRef
 StandInEngineGetPluginRegistrar(StandInEngineRef, const char *plugin_name);
 
 // Plug-in side of a registrar: a plug-in claims the message channel it serves.
-STAND_IN_ENGINE_EXPORT void StandInEnginePluginRegistrarClaimChannel(StandInEnginePluginRegistrarRef,
-                                                                     const char *channel);
+STAND_IN_ENGINE_EXPORT void
+StandInEnginePluginRegistrarClaimChannel(StandInEnginePluginRegistrarRef, const char *channel);
 
 // Dots per inch of the monitor (96 when it cannot be read).
 STAND_IN_ENGINE_EXPORT UINT StandInEngineGetDpiForMonitor(HMONITOR monitor);

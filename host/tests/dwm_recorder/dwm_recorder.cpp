@@ -12,8 +12,8 @@ BOOL g_last_value = FALSE;
 
 extern "C" {
 
-__declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND window, DWORD attribute,
-                                                           LPCVOID value, DWORD size) {
+__declspec(dllexport) HRESULT WINAPI
+    DwmSetWindowAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
     if (window == nullptr || value == nullptr)
         return E_INVALIDARG;
     ++g_calls;
@@ -34,11 +34,21 @@ __declspec(dllexport) HRESULT WINAPI DwmIsCompositionEnabled(BOOL *enabled) {
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI DwmFlush() { return S_OK; }
+__declspec(dllexport) HRESULT WINAPI DwmFlush() {
+    return S_OK;
+}
 
 // Read back by the tests.
-__declspec(dllexport) LONG DwmRecorderCallCount() { return g_calls; }
-__declspec(dllexport) DWORD DwmRecorderLastAttribute() { return g_last_attribute; }
-__declspec(dllexport) DWORD DwmRecorderLastSize() { return g_last_size; }
-__declspec(dllexport) BOOL DwmRecorderLastValue() { return g_last_value; }
+__declspec(dllexport) LONG DwmRecorderCallCount() {
+    return g_calls;
+}
+__declspec(dllexport) DWORD DwmRecorderLastAttribute() {
+    return g_last_attribute;
+}
+__declspec(dllexport) DWORD DwmRecorderLastSize() {
+    return g_last_size;
+}
+__declspec(dllexport) BOOL DwmRecorderLastValue() {
+    return g_last_value;
+}
 }
