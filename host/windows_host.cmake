@@ -4,8 +4,6 @@
 include(ExternalProject)
 
 find_program(BROTHWELL_MINGW_CXX x86_64-w64-mingw32-g++ REQUIRED)
-find_program(BROTHWELL_WINE wine REQUIRED)
-find_program(BROTHWELL_XVFB_RUN xvfb-run REQUIRED)
 
 set(windows_dir "${CMAKE_BINARY_DIR}/windows")
 set(windows_cmake_args
@@ -14,6 +12,8 @@ set(windows_cmake_args
     -DBROTHWELL_SHIP_DIR=${windows_dir}/Brothwell
     -DBROTHWELL_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets
     -DBROTHWELL_APP_LIBRARY=$<TARGET_FILE:app>)
+# Flags meant for the native compiler (CXXFLAGS) are not the cross compiler's.
+list(APPEND windows_cmake_args -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_SHARED_LINKER_FLAGS=)
 if(CMAKE_CXX_COMPILER_LAUNCHER)
     list(APPEND windows_cmake_args -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
@@ -26,6 +26,13 @@ ExternalProject_Add(windows_host
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     DEPENDS app)
+
+if(NOT BROTHWELL_TESTS)
+    return()
+endif()
+
+find_program(BROTHWELL_WINE wine REQUIRED)
+find_program(BROTHWELL_XVFB_RUN xvfb-run REQUIRED)
 
 # One Wine prefix for all Windows tests, made once per test run; the tests take turns in it.
 set(wine_prefix "${windows_dir}/wineprefix")
