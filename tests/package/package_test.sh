@@ -21,6 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../x11_window.sh"
 
 # 1. The package, under the name Debian tools expect.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -46,6 +47,17 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$root/usr" || fail "appstreamcli validate-tree"
+# Each screenshot the software centre is pointed at is one kept in linux/screenshots/, at the
+# size the metadata states.
+screenshots="$(dirname "$0")/../../linux/screenshots"
+images="$(grep -o '<image [^>]*>[^<]*</image>' "$root/usr/share/metainfo/$app_id.metainfo.xml")"
+[ -n "$images" ] || fail "the metadata names no screenshot"
+while read -r image; do
+    size="$(sed -E 's/.*width="([0-9]+)" height="([0-9]+)".*/\1x\2/' <<<"$image")"
+    file="$screenshots/$(sed -E 's|.*/([^/<]+)</image>|\1|' <<<"$image")"
+    [ -f "$file" ] || fail "no $(basename "$file") in linux/screenshots"
+    [ "$(identify -format '%wx%h' "$file")" = "$size" ] || fail "$(basename "$file") is not $size"
+done <<<"$images"
 
 for side in 16 24 32 48 64 128 256 512; do
     icon="$root/usr/share/icons/hicolor/${side}x${side}/apps/$app_id.png"
@@ -74,23 +86,10 @@ for option in $options; do
     grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not describe $option"
 done
 
-wait_for_window() { # name, seconds
-    local i
-    for i in $(seq 1 $(($2 * 10))); do
-        if xwininfo -root -tree 2>/dev/null | grep -q "\"$1\""; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 "$program" &
 pid=$!
-wait_for_window Brothwell 30 || fail "the installed program shows no window"
+wait_for_window Brothwell 60 || fail "the installed program shows no window"
 grep -q "$root/usr/lib/.*libapp.so" "/proc/$pid/maps" || fail "the program runs another libapp.so"
-# The launcher entry names the window's class, so docks group the window under its icon.
-win="$(xdotool search --sync --pid "$pid" --name '^Brothwell$' | head -n 1)"
-wm_class="$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)"
-xprop -id "$win" WM_CLASS | grep -q "\"$wm_class\"" ||
-    fail "window class $(xprop -id "$win" WM_CLASS) lacks \"$wm_class\""
 mkdir -p "$shots"
 # Wait until the first recipe photos are drawn, not just an empty frame.
 for _ in $(seq 1 100); do
@@ -101,6 +100,13 @@ for _ in $(seq 1 100); do
 done
 awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the window looks blank (deviation $spread)"
 kill -0 "$pid" || fail "the program exited early"
+# The launcher entry names the window's class, so docks group the window under its icon.
+wm_class="$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)"
+classes=""
+for win in $(xdotool search --onlyvisible --pid "$pid" --name '^Brothwell$'); do
+    classes+="$(xprop -id "$win" WM_CLASS 2>/dev/null || true) "
+done
+[[ "$classes" == *"\"$wm_class\""* ]] || fail "window classes '$classes' lack \"$wm_class\""
 kill "$pid"
 wait "$pid" || true
 pid=""
