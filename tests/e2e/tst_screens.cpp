@@ -18,6 +18,7 @@
 #include "presentation/elements/actions.h"
 #include "services/fake_system_appearance.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
@@ -63,16 +64,11 @@ struct Line {
     bool operator==(const Line &) const = default;
 };
 
-} // namespace
-
-namespace QTest {
-template <> char *toString(const QList<Line> &lines) {
-    QStringList parts;
-    for (const Line &l : lines)
-        parts.append(l.text + (l.done ? QStringLiteral(" [x]") : QString()));
-    return qstrdup(qPrintable(parts.join(QStringLiteral(", "))));
+char *toString(const Line &line) {
+    return qstrdup(qPrintable(line.text + (line.done ? QStringLiteral(" [x]") : QString())));
 }
-} // namespace QTest
+
+} // namespace
 
 class TestScreens final : public QObject {
     Q_OBJECT
@@ -113,13 +109,21 @@ private:
     }
     [[nodiscard]] QList<Line> linesOnScreen() const;
     [[nodiscard]] QList<Line> linesStored() const;
-    [[nodiscard]] QQuickItem *tile(const QString &text) const {
-        return withText("ShoppingItemTile", text, "itemText");
+    // The tile of the line, scrolled into view; null when no line has the text.
+    [[nodiscard]] QQuickItem *tile(const QString &text) const;
+    [[nodiscard]] QQuickItem *button(const QString &text, const char *property = "text") const {
+        const auto items = find([&](QQuickItem *i) {
+            return i->inherits("QQuickAbstractButton") &&
+                   i->property(property).toString() == text && shown(i);
+        });
+        return items.isEmpty() ? nullptr : items.first();
     }
     void click(QQuickItem *item);
     void swipeAway(QQuickItem *tile);
     void type(const QString &text);
     void goToTab(int index);
+    // Clicks the transient message's action ("Undo", "View list") once it is on screen.
+    void clickMessageAction();
     void screenshot(const QString &name);
 
     QTemporaryDir m_home;
@@ -161,15 +165,41 @@ void TestScreens::cleanup() {
 }
 
 QList<Line> TestScreens::linesOnScreen() const {
-    QList<QQuickItem *> tiles =
-        find([](QQuickItem *i) { return isType(i, "ShoppingItemTile") && i->isVisible(); });
-    std::sort(tiles.begin(), tiles.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-    });
+    // The rows of the list view: its tiles are built only as they scroll into view.
+    const auto views =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("shoppingItems"); });
+    if (views.isEmpty() || !views.first()->isVisible())
+        return {};
+    const auto *model = views.first()->property("model").value<QAbstractItemModel *>();
+    if (!model)
+        return {};
+    const QHash<int, QByteArray> roles = model->roleNames();
     QList<Line> lines;
-    for (QQuickItem *t : tiles)
-        lines.append({t->property("itemText").toString(), t->property("done").toBool()});
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        lines.append({model->data(index, roles.key("itemText")).toString(),
+                      model->data(index, roles.key("done")).toBool()});
+    }
     return lines;
+}
+
+QQuickItem *TestScreens::tile(const QString &text) const {
+    const auto views =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("shoppingItems"); });
+    if (views.isEmpty())
+        return nullptr;
+    QQuickItem *view = views.first();
+    const QList<Line> lines = linesOnScreen();
+    for (int row = 0; row < lines.size(); ++row) {
+        if (lines.at(row).text != text)
+            continue;
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 3));
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                                  Q_ARG(int, row));
+        return item;
+    }
+    return nullptr;
 }
 
 QList<Line> TestScreens::linesStored() const {
@@ -197,6 +227,14 @@ void TestScreens::swipeAway(QQuickItem *tile) {
         QTest::mouseMove(window(), (start - QPointF(dx, 0)).toPoint(), 5);
     QTest::mouseRelease(window(), Qt::LeftButton, {},
                         (start - QPointF(tile->width() - 40, 0)).toPoint());
+}
+
+void TestScreens::clickMessageAction() {
+    QTRY_VERIFY(named(QStringLiteral("snackbarAction")));
+    QQuickItem *action = named(QStringLiteral("snackbarAction"));
+    // The message slides in; click where it comes to rest.
+    QTRY_COMPARE(action->parentItem()->parentItem()->opacity(), 1.0);
+    click(action);
 }
 
 void TestScreens::type(const QString &text) {
@@ -262,7 +300,7 @@ void TestScreens::shoppingListByKeyAndMouse() {
     click(named(QStringLiteral("sauceAddToShopping")));
     QTRY_VERIFY(messages.text().startsWith(QStringLiteral("Added ")) ||
                 messages.text() == QStringLiteral("Everything is already on your shopping list"));
-    click(named(QStringLiteral("snackbarAction"))); // "View list"
+    clickMessageAction(); // "View list"
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/shopping"));
     QTRY_VERIFY(tile(sauce.ingredients.first().trimmed()));
     QCOMPARE(tile(sauce.ingredients.first().trimmed())->property("subtitle").toString(),
@@ -287,7 +325,7 @@ void TestScreens::shoppingListByKeyAndMouse() {
     QCOMPARE(messages.text(), QStringLiteral("Item removed"));
     QTRY_VERIFY(tile(before.at(3).text) && tile(before.at(3).text)->hasActiveFocus());
     screenshot(QStringLiteral("shopping-item-removed"));
-    click(named(QStringLiteral("snackbarAction")));
+    clickMessageAction();
     QTRY_COMPARE(linesOnScreen().at(2).text, before.at(2).text);
 
     // A swipe from the end side removes a line too.
@@ -303,16 +341,17 @@ void TestScreens::shoppingListByKeyAndMouse() {
     click(withText("MenuItem", QStringLiteral("Clear checked items")));
     QTRY_COMPARE(messages.text(), QStringLiteral("2 items cleared"));
     QTRY_COMPARE(linesOnScreen().size(), beforeClear.size() - 2);
-    click(named(QStringLiteral("snackbarAction")));
+    clickMessageAction();
     QTRY_COMPARE(linesOnScreen(), beforeClear);
 
     // Clear the whole list: the empty state; Undo brings everything back.
     click(named(QStringLiteral("shoppingMenu")));
     QTRY_VERIFY(withText("MenuItem", QStringLiteral("Clear whole list")));
     click(withText("MenuItem", QStringLiteral("Clear whole list")));
-    QTRY_VERIFY(named(QStringLiteral("shoppingEmpty")));
+    QTRY_VERIFY2(named(QStringLiteral("shoppingEmpty")),
+                 qPrintable(messages.text() + QString::number(linesOnScreen().size())));
     QCOMPARE(messages.text(), QStringLiteral("%1 items cleared").arg(beforeClear.size()));
-    click(named(QStringLiteral("snackbarAction")));
+    clickMessageAction();
     QTRY_COMPARE(linesOnScreen(), beforeClear);
     QTRY_COMPARE(linesStored(), beforeClear);
     stop();
@@ -340,8 +379,9 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     QTRY_VERIFY(!tile(QStringLiteral("Scallions")));
     swipeAway(tile(QStringLiteral("Eggs")));
     QTRY_VERIFY(!tile(QStringLiteral("Eggs")));
+    QTRY_VERIFY(named(QStringLiteral("snackbarAction")));
     QQuickItem *undo = named(QStringLiteral("snackbarAction"));
-    QVERIFY(undo);
+    QTRY_COMPARE(undo->parentItem()->parentItem()->opacity(), 1.0);
     const QPoint undoAt = undo->mapToScene({undo->width() / 2, undo->height() / 2}).toPoint();
     QTest::mouseClick(window(), Qt::LeftButton, {}, undoAt);
     QTest::mouseClick(window(), Qt::LeftButton, {}, undoAt);
@@ -349,11 +389,17 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     QVERIFY(!tile(QStringLiteral("Scallions")));
     QTRY_COMPARE(linesOnScreen().size(), 4);
 
-    // Delete hammered on the focused tile: each press removes the tile that has the focus.
+    // Delete pressed again and again: each press removes the tile that has the focus, which
+    // then moves on to a neighbour.
     tile(QStringLiteral("Eggs"))->forceActiveFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *focused = window()->activeFocusItem();
+        QVERIFY(isType(focused, "ShoppingItemTile"));
         QTest::keyClick(window(), Qt::Key_Delete);
+        QTRY_VERIFY(window()->activeFocusItem() != focused);
+    }
     QTRY_COMPARE(linesOnScreen().size(), 1);
+    QVERIFY(isType(window()->activeFocusItem(), "ShoppingItemTile"));
 
     // A clear while a line is being typed and another ticked: the clear wins, the typed text
     // stays in the field, and Undo restores the snapshot.
@@ -373,7 +419,7 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     type(QStringLiteral("e"));
     QTest::keyClick(window(), Qt::Key_Return);
     QTRY_COMPARE(linesOnScreen().size(), 1);
-    click(named(QStringLiteral("snackbarAction")));
+    clickMessageAction();
     QTRY_COMPARE(linesOnScreen(), snapshot);
 
     QTRY_COMPARE(linesStored(), linesOnScreen());
@@ -520,7 +566,7 @@ void TestScreens::favorites() {
 void TestScreens::settingsThemeSurvivesRestartAndLicences() {
     start();
     m_app->container().themeModeProvider()->set(ThemeMode::Light);
-    click(withText("IconButton", QStringLiteral("Settings"), "toolTip"));
+    click(button(QStringLiteral("Settings"), "toolTip"));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/settings"));
     QTRY_VERIFY(named(QStringLiteral("identityRow")));
     QTRY_COMPARE(named(QStringLiteral("identityRow"))->property("subtitle").toString(),
@@ -530,7 +576,7 @@ void TestScreens::settingsThemeSurvivesRestartAndLicences() {
     QQuickItem *choice = named(QStringLiteral("themeChoice"));
     QVERIFY(choice);
     QCOMPARE(choice->property("currentIndex").toInt(), 1);
-    click(withText("AbstractButton", QStringLiteral("Dark")));
+    click(button(QStringLiteral("Dark")));
     QTRY_VERIFY(m_app->theme().dark());
     QTRY_COMPARE(choice->property("currentIndex").toInt(), 2);
 
@@ -552,7 +598,13 @@ void TestScreens::settingsThemeSurvivesRestartAndLicences() {
     m_app->router().open(QStringLiteral("/settings"));
     QTRY_VERIFY(named(QStringLiteral("themeChoice")));
     QCOMPARE(named(QStringLiteral("themeChoice"))->property("currentIndex").toInt(), 2);
-    click(withText("AbstractButton", QStringLiteral("System")));
+    // By keyboard this time: from "Dark" two segments to the left, then Space.
+    QTRY_VERIFY(button(QStringLiteral("Dark")));
+    button(QStringLiteral("Dark"))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Left);
+    QTest::keyClick(window(), Qt::Key_Left);
+    QTRY_VERIFY(button(QStringLiteral("System"))->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Space);
     QTRY_COMPARE(named(QStringLiteral("themeChoice"))->property("currentIndex").toInt(), 0);
     QTRY_VERIFY(!m_app->theme().dark()); // the fake desktop is light
     stop();

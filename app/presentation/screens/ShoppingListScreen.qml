@@ -72,7 +72,6 @@ FocusScope {
             objectName: "remainingCount"
             anchors { left: parent.left; leftMargin: 16; top: entryRow.bottom; topMargin: 12 }
             visible: screenState.count > 0
-            height: visible ? implicitHeight : 0
             text: screenState.remainingText
             font: Metrics.labelLarge
             color: Theme.onSurfaceVariant
@@ -82,7 +81,7 @@ FocusScope {
 
         EmptyState {
             objectName: "shoppingEmpty"
-            anchors { left: parent.left; right: parent.right; top: remaining.bottom; bottom: parent.bottom }
+            anchors { left: parent.left; right: parent.right; top: entryRow.bottom; bottom: parent.bottom }
             visible: screenState.count === 0
             iconName: Icons.shopping
             title: "Your list is empty"
@@ -123,6 +122,7 @@ FocusScope {
             // Keyboard focus after a removal or an arrow key: the row now at `row`, else the
             // last one, else the entry field.
             function focusRow(row) {
+                forceLayout()
                 const target = count > 0 ? itemAtIndex(Math.max(0, Math.min(row, count - 1))) : null
                 if (target) target.forceActiveFocus(Qt.TabFocusReason)
                 else entry.forceActiveFocus()
