@@ -2,6 +2,7 @@
 
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
+#include "catalog_follow.h"
 #include "domain/catalog.h"
 #include "recipe_results_model.h"
 
@@ -24,16 +25,8 @@ FavoritesScreenState::FavoritesScreenState(QObject *parent)
 FavoritesScreenState::~FavoritesScreenState() = default;
 
 void FavoritesScreenState::setProvider(CatalogProvider *provider) {
-    if (m_provider == provider)
-        return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &CatalogProvider::catalogChanged, this,
-                [this] { setCatalog(m_provider ? m_provider->catalog() : nullptr); });
-    emit providerChanged();
-    setCatalog(m_provider ? m_provider->catalog() : nullptr);
+    if (followCatalog(m_provider, provider, this, &FavoritesScreenState::setCatalog))
+        emit providerChanged();
 }
 
 void FavoritesScreenState::setFavorites(FavoritesController *favorites) {

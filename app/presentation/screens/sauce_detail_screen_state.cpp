@@ -1,6 +1,7 @@
 #include "sauce_detail_screen_state.h"
 
 #include "application/catalog_provider.h"
+#include "catalog_follow.h"
 #include "core/alcohol.h"
 #include "core/router.h"
 #include "domain/catalog.h"
@@ -12,16 +13,8 @@ SauceDetailScreenState::SauceDetailScreenState(QObject *parent)
 SauceDetailScreenState::~SauceDetailScreenState() = default;
 
 void SauceDetailScreenState::setProvider(CatalogProvider *provider) {
-    if (m_provider == provider)
-        return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &CatalogProvider::catalogChanged, this,
-                [this] { setCatalog(m_provider ? m_provider->catalog() : nullptr); });
-    emit providerChanged();
-    setCatalog(m_provider ? m_provider->catalog() : nullptr);
+    if (followCatalog(m_provider, provider, this, &SauceDetailScreenState::setCatalog))
+        emit providerChanged();
 }
 
 void SauceDetailScreenState::setCatalog(std::shared_ptr<const Catalog> catalog) {

@@ -1,6 +1,7 @@
 #include "sauces_screen_state.h"
 
 #include "application/catalog_provider.h"
+#include "catalog_follow.h"
 #include "core/strings.h"
 #include "domain/catalog.h"
 
@@ -125,16 +126,8 @@ SaucesScreenState::SaucesScreenState(QObject *parent)
 SaucesScreenState::~SaucesScreenState() = default;
 
 void SaucesScreenState::setProvider(CatalogProvider *provider) {
-    if (m_provider == provider)
-        return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &CatalogProvider::catalogChanged, this,
-                [this] { setCatalog(m_provider ? m_provider->catalog() : nullptr); });
-    emit providerChanged();
-    setCatalog(m_provider ? m_provider->catalog() : nullptr);
+    if (followCatalog(m_provider, provider, this, &SaucesScreenState::setCatalog))
+        emit providerChanged();
 }
 
 void SaucesScreenState::setCatalog(std::shared_ptr<const Catalog> catalog) {
