@@ -21,6 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../x11_window.sh"
 
 # 1. The package, under the name Debian tools expect.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -85,14 +86,6 @@ for option in $options; do
     grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not describe $option"
 done
 
-wait_for_window() { # name, seconds
-    local i
-    for i in $(seq 1 $(($2 * 10))); do
-        if xwininfo -root -tree 2>/dev/null | grep -q "\"$1\""; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 "$program" &
 pid=$!
 wait_for_window Brothwell 60 || fail "the installed program shows no window"

@@ -61,7 +61,7 @@ FocusScope {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
-                    AssistChip {
+                    InfoChip {
                         objectName: "sauceTypeChip"
                         Layout.topMargin: 8
                         text: screenState.typeLabel
