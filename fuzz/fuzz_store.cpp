@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -24,10 +25,13 @@ QByteArray readAll(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void require(bool condition) {
-    if (!condition)
+void check(bool condition, int line) {
+    if (!condition) {
+        fprintf(stderr, "fuzz_store.cpp:%d: check failed\n", line);
         std::abort();
+    }
 }
+#define require(condition) check((condition), __LINE__)
 
 const QList<QByteArray> ourKeys = {"favorites", "shopping_list", "notes", "theme_mode"};
 

@@ -268,8 +268,10 @@ QByteArray Document::render(const QList<std::pair<QByteArray, QByteArray>> &valu
             edits.append({m_bodyStart, m_bodyStart, block});
         }
     }
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit &a, const Edit &b) { return a.from < b.from; });
+    // An insertion goes before a rewritten line that starts at the same place.
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
+        return std::pair(a.from, a.to) < std::pair(b.from, b.to);
+    });
     QByteArray out;
     out.reserve(m_bytes.size() + added.size() + 64);
     qsizetype pos = 0;

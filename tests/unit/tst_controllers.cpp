@@ -67,6 +67,7 @@ private slots:
 
     void favoritesToggle();
     void favoritesStartFromTheStore();
+    void favoritesKeepGoodElementsBesideABadOne();
     void failedSaveShowsOneMessage();
 
     void addAll_data();
@@ -153,6 +154,25 @@ void TestControllers::favoritesStartFromTheStore() {
     m_repo->setFavorites({12, 3});
     FavoritesController favorites(*m_repo);
     QCOMPARE(favorites.value(), QList<qint64>({12, 3}));
+}
+
+void TestControllers::favoritesKeepGoodElementsBesideABadOne() {
+    // One element that is not an id must not cost the others at the next toggle.
+    const QString path = m_dir->filePath("typed.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nfavorites=3, @x, 4\n");
+    file.close();
+    {
+        UserDataRepository repo(path);
+        QVERIFY(repo.init().ok);
+        FavoritesController favorites(repo);
+        QCOMPARE(favorites.value(), QList<qint64>({3, 4}));
+        favorites.toggle(5);
+    }
+    UserDataRepository reopened(path);
+    QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getFavorites(), QList<qint64>({3, 4, 5}));
 }
 
 void TestControllers::failedSaveShowsOneMessage() {

@@ -103,6 +103,7 @@ private slots:
     void hostileValuesReadAsDefaults();
     void writingAKeyKeepsEveryOtherByte_data();
     void writingAKeyKeepsEveryOtherByte();
+    void newBlockBeforeARewrittenFirstLine();
     void byteOrderMarksSurviveARestart();
     void anotherInstancesSaveIsKept();
     void failedSaveIsReportedOnceAndRetried();
@@ -713,6 +714,23 @@ void TestUserDataRepository::writingAKeyKeepsEveryOtherByte() {
     }
     UserDataRepository reopened(m_path);
     QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getThemeMode(), ThemeMode::Dark);
+}
+
+void TestUserDataRepository::newBlockBeforeARewrittenFirstLine() {
+    // The new key cannot follow the open quote, so it opens the file, right where the
+    // rewritten first line starts.
+    {
+        auto repo = openWith("theme_mode=light\ny=\"open");
+        QVERIFY(repo);
+        QVERIFY(repo->setFavorites({1, 2}));
+        QVERIFY(repo->setThemeMode(ThemeMode::Dark));
+        QVERIFY(repo->flush());
+    }
+    QCOMPARE(readAll(m_path), "[General]\nfavorites=1, 2\n\ntheme_mode=dark\ny=\"open");
+    UserDataRepository reopened(m_path);
+    QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getFavorites(), QList<qint64>({1, 2}));
     QCOMPARE(reopened.getThemeMode(), ThemeMode::Dark);
 }
 
