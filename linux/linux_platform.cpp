@@ -1,5 +1,7 @@
 #include "linux_platform.h"
 
+#include "services/dbus_idle_inhibitor.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QTimer>
@@ -27,9 +29,7 @@ public:
 
 class BuildAppInfo final : public AppInfo {
 public:
-    [[nodiscard]] QString version() const override {
-        return QStringLiteral(BROTHWELL_VERSION);
-    }
+    [[nodiscard]] QString version() const override { return QStringLiteral(BROTHWELL_VERSION); }
     [[nodiscard]] QString buildNumber() const override {
         return QStringLiteral(BROTHWELL_BUILD_NUMBER);
     }
@@ -39,12 +39,18 @@ public:
 
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
-      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()) {}
+      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
 }
 
 void LinuxPlatform::registerWithApp() {
-    Platform::set({m_urlOpener.get(), m_alertSound.get(), m_appInfo.get()});
+    Platform platform;
+    platform.urlOpener = m_urlOpener.get();
+    platform.alertSound = m_alertSound.get();
+    platform.appInfo = m_appInfo.get();
+    platform.idleInhibitor = m_idleInhibitor.get();
+    Platform::set(platform);
 }

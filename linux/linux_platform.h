@@ -5,7 +5,8 @@
 #include <memory>
 
 // The Linux implementations of the platform facilities: the desktop's URL handler, the bell as
-// alert sound and the build's version. Owned by the host for the life of the program.
+// alert sound, the build's version and idle inhibition over D-Bus. Owned by the host for the life
+// of the program.
 class LinuxPlatform final {
 public:
     LinuxPlatform();
@@ -20,4 +21,5 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<AlertSound> m_alertSound;
     std::unique_ptr<AppInfo> m_appInfo;
+    std::unique_ptr<IdleInhibitor> m_idleInhibitor;
 };

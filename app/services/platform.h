@@ -32,6 +32,22 @@ public:
     virtual void play() = 0;
 };
 
+// Keeps the screen from blanking or locking while the user follows the application from a
+// distance (cook mode). Requests nest: the screen may blank again once every inhibit() has had
+// its release().
+class IdleInhibitor {
+public:
+    IdleInhibitor() = default;
+    virtual ~IdleInhibitor() = default;
+    IdleInhibitor(const IdleInhibitor &) = delete;
+    IdleInhibitor &operator=(const IdleInhibitor &) = delete;
+
+    // Returns at once; where the desktop cannot be asked nothing happens.
+    virtual void inhibit(const QString &reason) = 0;
+    // Ends one inhibit(); returns at once. Without a matching inhibit() it does nothing.
+    virtual void release() = 0;
+};
+
 class AppInfo {
 public:
     AppInfo() = default;
@@ -49,6 +65,7 @@ struct Platform {
     UrlOpener *urlOpener = nullptr;
     AlertSound *alertSound = nullptr;
     AppInfo *appInfo = nullptr;
+    IdleInhibitor *idleInhibitor = nullptr;
 
     // Replaces the whole registry; UI thread only.
     static void set(const Platform &platform);
