@@ -8,6 +8,8 @@ FocusScope {
 
     property int pageKind
     property var pageId: -1
+    // The location the page was reached by; screens read 64-bit ids from it exactly.
+    property string pageLocation
 
     Rectangle {
         anchors.fill: parent
@@ -34,7 +36,7 @@ FocusScope {
     Component.onCompleted: if (visible) loader.forceActiveFocus()
 
     Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageId } }
-    Component { id: cookPage; CookModeScreen { recipeId: root.pageId } }
+    Component { id: cookPage; CookModeScreen { location: root.pageLocation } }
     Component { id: saucePage; SauceDetailScreen { sauceId: root.pageId } }
     Component { id: settingsPage; SettingsScreen {} }
     Component { id: errorPage; ErrorPage {} }
