@@ -37,7 +37,7 @@ FocusScope {
     Component.onCompleted: if (visible) loader.forceActiveFocus()
 
     Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageId } }
-    Component { id: cookPage; CookModeScreen { recipeId: root.pageId } }
+    Component { id: cookPage; CookModeScreen { location: root.pageLocation } }
     Component { id: saucePage; SauceDetailScreen { location: root.pageLocation } }
     Component { id: settingsPage; SettingsScreen {} }
     Component { id: licensesPage; LicensesPage {} }
