@@ -14,8 +14,11 @@ IconButton {
     signal triggered(int index)
 
     iconName: "more_vert"
-    toolTip: "More options"
+    // No tooltip while the menu is open: it would be drawn over the entries and take their
+    // clicks.
+    toolTip: menu.opened ? "" : "More options"
     Accessible.role: Accessible.ButtonMenu
+    Accessible.name: "More options"
 
     onClicked: menu.opened ? menu.close() : menu.open()
     Keys.onDownPressed: menu.open()
