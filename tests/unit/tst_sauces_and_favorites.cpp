@@ -206,7 +206,8 @@ void TestSaucesAndFavorites::sauceDetail() {
     QCOMPARE(state.alcoholWords(), alcohol);
     QCOMPARE(recipeIds(*state.bowls()), bowls);
     if (found) {
-        const Sauce *sauce = fixture()->sauce(state.sauceId());
+        const auto catalog = fixture(); // keeps the sauce alive while it is compared
+        const Sauce *sauce = catalog->sauce(state.sauceId());
         QVERIFY(sauce);
         QCOMPARE(state.name(), sauce->name);
         QCOMPARE(state.ingredients(), sauce->ingredients); // as in the catalog, untouched
