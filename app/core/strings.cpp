@@ -83,3 +83,7 @@ QString S::saveToFavorites(const QString &name) {
 QString S::removeFromFavorites(const QString &name) {
     return u"Remove "_s + name + u" from favorites"_s;
 }
+
+QString S::saveFailed() {
+    return u"Could not save your changes. They will be lost when Brothwell closes."_s;
+}

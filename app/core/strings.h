@@ -43,6 +43,8 @@ public:
     [[nodiscard]] static QString saveToFavorites(const QString &name);
     // "Remove {name} from favorites", the same while it is one.
     [[nodiscard]] static QString removeFromFavorites(const QString &name);
+    // The one message shown when the user's changes could not be saved.
+    [[nodiscard]] static QString saveFailed();
     // "{n}.", the number cell of a document step.
     [[nodiscard]] static QString stepNumber(qsizetype n);
 };
