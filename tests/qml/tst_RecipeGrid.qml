@@ -85,6 +85,33 @@ Item {
             compare(grid.currentIndex, -1)
         }
 
+        function test_focus_moves_on_when_its_card_leaves_data() {
+            return [
+                { tag: "card face, middle row", row: 2, heart: false, nextId: 4 },
+                { tag: "heart, middle row", row: 2, heart: true, nextId: 4 },
+                { tag: "heart, last row", row: 7, heart: true, nextId: 7 },
+                { tag: "card face, first row", row: 0, heart: false, nextId: 2 },
+            ]
+        }
+
+        function test_focus_moves_on_when_its_card_leaves(data) {
+            const grid = createTemporaryObject(gridWithField, testRoot)
+            tryVerify(() => grid.count === rows.count)
+            const card = grid.itemAtIndex(data.row)
+            verify(card)
+            card.focusCard(data.heart)
+            tryVerify(() => grid.Window.activeFocusItem && grid.Window.activeFocusItem.objectName === (data.heart ? "favoriteButton" : "cardFace"))
+            rows.remove(data.row)
+            // The card that follows takes the focus (the last card when none follows), on the
+            // same part.
+            const recipeOf = (item) => { while (item && item.recipeId === undefined) item = item.parent; return item ? item.recipeId : -1 }
+            tryVerify(() => {
+                const focused = grid.Window.activeFocusItem
+                return focused !== null && focused.objectName === (data.heart ? "favoriteButton" : "cardFace")
+                       && focused.visualFocus === true && recipeOf(focused) === data.nextId
+            }, 5000, "focus lands on the next card")
+        }
+
         function test_arrow_keys_do_not_move_focus_into_the_grid() {
             const grid = createTemporaryObject(gridWithField, testRoot)
             tryVerify(() => grid.count === rows.count)

@@ -30,7 +30,7 @@ T.Menu {
 
     onAboutToShow: returnReason = opener && opener.visualFocus === true ? Qt.TabFocusReason : Qt.PopupFocusReason
     // Unless the close came with a click that put focus on another control.
-    onClosed: if (opener && landsOnNothing(opener.Window.activeFocusItem)) opener.forceActiveFocus(returnReason)
+    onClosed: if (opener && opener.visible && landsOnNothing(opener.Window.activeFocusItem)) opener.forceActiveFocus(returnReason)
 
     function landsOnNothing(item) { return !item || item === opener.Window.contentItem || !item.visible }
 

@@ -32,7 +32,13 @@ FocusScope {
     // Where the picture ends, the same on every card of this size.
     readonly property real pictureHeight: height - textArea.height
 
+    // Whether keyboard focus is on the heart rather than on the card face.
+    readonly property bool heartFocused: heart.activeFocus
+
     signal clicked()
+
+    // Gives keyboard focus to the heart or to the card face.
+    function focusPart(onHeart, reason) { (onHeart ? heart : face).forceActiveFocus(reason) }
 
     implicitWidth: 260
     implicitHeight: 260 / 0.74

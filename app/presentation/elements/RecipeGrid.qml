@@ -51,6 +51,12 @@ GridView {
     }
     onCountChanged: sortTimer.restart()
 
+    // Keyboard focus on a card that leaves the model (a heart pressed on the favourites)
+    // moves to the card now in its place, or to the last one, on the same part.
+    property int focusedRow: -1
+    function refocusRow(row, onHeart) { Qt.callLater(root.focusRow, row, onHeart) }
+    function focusRow(row, onHeart) { forceLayout(); const cell = count > 0 ? itemAtIndex(Math.min(row, count - 1)) : null; if (cell) cell.focusCard(onHeart) }
+
     header: Item {
         width: root.innerWidth
         height: headerLoader.height + GridMetrics.insetTop
@@ -78,6 +84,14 @@ GridView {
         // A cell built later than its neighbours (rows coming back) still takes its place in
         // the Tab order; one sort after every batch of new cells.
         Component.onCompleted: sortTimer.restart()
+
+        function focusCard(onHeart) { card.focusPart(onHeart, Qt.TabFocusReason) }
+        // A removed cell's index is already -1 when it hears of the removal: the row it had
+        // is kept while it holds the focus.
+        readonly property bool focused: card.activeFocus
+        onFocusedChanged: if (focused) root.focusedRow = index
+        onIndexChanged: if (focused && index >= 0) root.focusedRow = index
+        GridView.onRemove: if (focused) root.refocusRow(root.focusedRow, card.heartFocused)
 
         // Above its neighbours while focused, so that nothing covers the focus ring.
         z: card.activeFocus ? 1 : 0

@@ -60,6 +60,10 @@ void FocusScroller::reveal(QQuickItem *item) const {
     for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable"))
             continue;
+        // A view that snaps to whole items (a pager) is positioned by its owner: a move of a
+        // few pixels would leave it between two items.
+        if (view->property("snapMode").toInt() != 0)
+            continue;
         auto *content = view->property("contentItem").value<QQuickItem *>();
         if (!content)
             continue;
