@@ -147,6 +147,29 @@ Item {
             compare(focused(), findChild(screen, data.next))
         }
 
+        // Narrowing to one style and back builds the cards around the survivors again; Tab
+        // still visits every card, then its heart, in result order.
+        function test_tab_walks_the_cards_in_order_after_a_filter_round_trip() {
+            const total = grid.count
+            for (const name of ["Spicy & Bold", "All styles"]) {
+                chipNamed(name).forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                tryCompare(chipNamed(name), "selected", true)
+            }
+            tryCompare(grid, "count", total)
+            tryVerify(() => !grid.tabOrderPending)
+            cardAt(0).focusPart(false, Qt.TabFocusReason)
+            // Items are compared by identity: compare() would walk their properties.
+            for (let i = 0; i < 12; ++i) {
+                tryVerify(() => cardAt(i) !== null && !grid.tabOrderPending)
+                verify(focused() === findChild(cardAt(i), "cardFace"), "card " + i + " has the focus, not " + focused())
+                keyClick(Qt.Key_Tab)
+                verify(focused() === findChild(cardAt(i), "favoriteButton"), "heart " + i + " has the focus, not " + focused())
+                tryVerify(() => !grid.tabOrderPending)
+                keyClick(Qt.Key_Tab)
+            }
+        }
+
         function test_style_chips_are_a_single_choice() {
             const chip = chipNamed("All styles")
             compare(chip.Accessible.role, Accessible.RadioButton)

@@ -43,11 +43,13 @@ GridView {
 
     // True until new cells have taken their place in the Tab order.
     readonly property bool tabOrderPending: sortTimer.running
-    // Cells are built over several frames; one sort once they are all there.
+    // Cells are built over several frames; one sort once they are all there. The view builds
+    // the cells of new rows on its next layout, which may come after the timer: the layout is
+    // done first, and the cells it builds start the timer again.
     Timer {
         id: sortTimer
         interval: 1
-        onTriggered: TabOrder.sortCells(root)
+        onTriggered: { root.forceLayout(); TabOrder.sortCells(root) }
     }
     onCountChanged: sortTimer.restart()
 
