@@ -20,6 +20,31 @@ qreal scrolledTo(qreal position, qreal extent, qreal low, qreal high, qreal min,
     return std::clamp(next, min, std::max(min, max));
 }
 
+// The properties of a Flickable along one axis. Flickables are driven through their
+// properties: the class is not public API.
+struct Axis {
+    const char *contentSize;
+    const char *origin;
+    const char *leadingMargin;
+    const char *trailingMargin;
+    const char *position;
+};
+constexpr Axis horizontal{"contentWidth", "originX", "leftMargin", "rightMargin", "contentX"};
+constexpr Axis vertical{"contentHeight", "originY", "topMargin", "bottomMargin", "contentY"};
+
+// Scrolls `view` along `axis` (its viewport `extent` long) to show [low, high], when its
+// content is longer than the viewport.
+void scrollAlong(QQuickItem *view, const Axis &axis, qreal extent, qreal low, qreal high) {
+    const auto number = [view](const char *name) { return view->property(name).toReal(); };
+    if (number(axis.contentSize) <= extent)
+        return;
+    const qreal min = number(axis.origin) - number(axis.leadingMargin);
+    const qreal max =
+        number(axis.origin) + number(axis.contentSize) + number(axis.trailingMargin) - extent;
+    view->setProperty(axis.position,
+                      scrolledTo(number(axis.position), extent, low, high, min, max));
+}
+
 } // namespace
 
 FocusScroller::FocusScroller(QObject *parent) : QObject(parent) {}
@@ -53,10 +78,6 @@ void FocusScroller::focusMoved() {
 void FocusScroller::reveal(QQuickItem *item) const {
     if (!item || !m_window || item == m_window->contentItem())
         return;
-    // Flickables are driven through their properties: the class is not public API.
-    const auto number = [](const QQuickItem *view, const char *name) {
-        return view->property(name).toReal();
-    };
     for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable"))
             continue;
@@ -70,19 +91,7 @@ void FocusScroller::reveal(QQuickItem *item) const {
         const QRectF shown =
             item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()))
                 .adjusted(-m_margin, -m_margin, m_margin, m_margin);
-        if (number(view, "contentWidth") > view->width()) {
-            const qreal min = number(view, "originX") - number(view, "leftMargin");
-            const qreal max = number(view, "originX") + number(view, "contentWidth") +
-                              number(view, "rightMargin") - view->width();
-            view->setProperty("contentX", scrolledTo(number(view, "contentX"), view->width(),
-                                                     shown.left(), shown.right(), min, max));
-        }
-        if (number(view, "contentHeight") > view->height()) {
-            const qreal min = number(view, "originY") - number(view, "topMargin");
-            const qreal max = number(view, "originY") + number(view, "contentHeight") +
-                              number(view, "bottomMargin") - view->height();
-            view->setProperty("contentY", scrolledTo(number(view, "contentY"), view->height(),
-                                                     shown.top(), shown.bottom(), min, max));
-        }
+        scrollAlong(view, horizontal, view->width(), shown.left(), shown.right());
+        scrollAlong(view, vertical, view->height(), shown.top(), shown.bottom());
     }
 }
