@@ -8,6 +8,7 @@
 
 class AppContainer;
 class MessageHost;
+class PrintDialogHost;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class Router;
@@ -22,7 +23,7 @@ public:
     // Where the user data lives and which desktop appearance the theme follows. The defaults
     // are the user's store and the desktop portal.
     struct Options {
-        QString userDataFile;                       // empty: the user's store
+        QString userDataFile;                         // empty: the user's store
         std::unique_ptr<SystemAppearance> appearance; // null: the desktop portal
     };
 
@@ -48,6 +49,7 @@ public:
     [[nodiscard]] Router &router() const { return *m_router; }
     [[nodiscard]] MessageHost &messages() const { return *m_messages; }
     [[nodiscard]] Theme &theme() const { return *m_theme; }
+    [[nodiscard]] PrintDialogHost &printDialog() const { return *m_printDialog; }
 
 private:
     BrothwellApp() = default;
@@ -58,5 +60,6 @@ private:
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MessageHost> m_messages;
+    std::unique_ptr<PrintDialogHost> m_printDialog;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -1,6 +1,10 @@
 #include "linux_platform.h"
 
+#include "cups_print_service.h"
+#include "presentation/elements/print_dialog_host.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QTimer>
 
@@ -27,11 +31,26 @@ public:
 
 class BuildAppInfo final : public AppInfo {
 public:
-    [[nodiscard]] QString version() const override {
-        return QStringLiteral(BROTHWELL_VERSION);
-    }
+    [[nodiscard]] QString version() const override { return QStringLiteral(BROTHWELL_VERSION); }
     [[nodiscard]] QString buildNumber() const override {
         return QStringLiteral(BROTHWELL_BUILD_NUMBER);
+    }
+};
+
+// Linux desktops have no share sheet: sharing fails, and the application copies instead.
+class NoShareSheet final : public ShareSheet {
+public:
+    void share(const QString &, const QString &, const QRectF &,
+               std::function<void(std::optional<Outcome>)> done) override {
+        QTimer::singleShot(0, qApp, [done = std::move(done)] { done(std::nullopt); });
+    }
+};
+
+class SystemClipboard final : public Clipboard {
+public:
+    void setText(const QString &text, std::function<void()> done) override {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+        QTimer::singleShot(0, qApp, std::move(done));
     }
 };
 
@@ -39,12 +58,17 @@ public:
 
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
-      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()) {}
+      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_shareSheet(std::make_unique<NoShareSheet>()),
+      m_clipboard(std::make_unique<SystemClipboard>()),
+      m_printService(std::make_unique<CupsPrintService>(
+          []() -> PrintDialog * { return PrintDialogHost::instance(); })) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
 }
 
 void LinuxPlatform::registerWithApp() {
-    Platform::set({m_urlOpener.get(), m_alertSound.get(), m_appInfo.get()});
+    Platform::set({m_urlOpener.get(), m_alertSound.get(), m_appInfo.get(), m_shareSheet.get(),
+                   m_clipboard.get(), m_printService.get()});
 }
