@@ -29,7 +29,9 @@ int main(int argc, char *argv[]) {
 
     QApplication::setOrganizationName(QStringLiteral("Quillfern"));
     QApplication::setApplicationName(QStringLiteral("Brothwell"));
-    QApplication::setDesktopFileName(QStringLiteral("brothwell"));
+    // The launcher entry io.quillfern.Brothwell.desktop: the Wayland app id, and how docks
+    // match the window to its icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.quillfern.Brothwell"));
     QApplication qtApp(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/app_icon.png")));
 
