@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/catalog_provider.h"
 #include "services/system_appearance.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ public:
     struct Options {
         QString userDataFile;                         // empty: the user's store
         std::unique_ptr<SystemAppearance> appearance; // null: the desktop portal
+        CatalogProvider::LoadFunction catalogLoad;    // empty: the shipped catalog
     };
 
     ~BrothwellApp();

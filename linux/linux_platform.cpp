@@ -2,6 +2,7 @@
 
 #include "cups_print_service.h"
 #include "presentation/elements/print_dialog_host.h"
+#include "services/dbus_idle_inhibitor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,6 +60,7 @@ public:
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
       m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()),
       m_shareSheet(std::make_unique<NoShareSheet>()),
       m_clipboard(std::make_unique<SystemClipboard>()),
       m_printService(std::make_unique<CupsPrintService>(
@@ -69,6 +71,13 @@ LinuxPlatform::~LinuxPlatform() {
 }
 
 void LinuxPlatform::registerWithApp() {
-    Platform::set({m_urlOpener.get(), m_alertSound.get(), m_appInfo.get(), m_shareSheet.get(),
-                   m_clipboard.get(), m_printService.get()});
+    Platform platform;
+    platform.urlOpener = m_urlOpener.get();
+    platform.alertSound = m_alertSound.get();
+    platform.appInfo = m_appInfo.get();
+    platform.idleInhibitor = m_idleInhibitor.get();
+    platform.shareSheet = m_shareSheet.get();
+    platform.clipboard = m_clipboard.get();
+    platform.printService = m_printService.get();
+    Platform::set(platform);
 }

@@ -36,6 +36,22 @@ public:
     virtual void play() = 0;
 };
 
+// Keeps the screen from blanking or locking while the user follows the application from a
+// distance (cook mode). Requests nest: the screen may blank again once every inhibit() has had
+// its release().
+class IdleInhibitor {
+public:
+    IdleInhibitor() = default;
+    virtual ~IdleInhibitor() = default;
+    IdleInhibitor(const IdleInhibitor &) = delete;
+    IdleInhibitor &operator=(const IdleInhibitor &) = delete;
+
+    // Returns at once; where the desktop cannot be asked nothing happens.
+    virtual void inhibit(const QString &reason) = 0;
+    // Ends one inhibit(); returns at once. Without a matching inhibit() it does nothing.
+    virtual void release() = 0;
+};
+
 class AppInfo {
 public:
     AppInfo() = default;
@@ -98,6 +114,7 @@ struct Platform {
     UrlOpener *urlOpener = nullptr;
     AlertSound *alertSound = nullptr;
     AppInfo *appInfo = nullptr;
+    IdleInhibitor *idleInhibitor = nullptr;
     ShareSheet *shareSheet = nullptr;
     Clipboard *clipboard = nullptr;
     PrintService *printService = nullptr;

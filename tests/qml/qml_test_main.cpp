@@ -74,7 +74,9 @@ public slots:
         MessageHost::setInstance(m_messages.get());
         m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
         PrintDialogHost::setInstance(m_printDialog.get());
-        Platform::set({nullptr, nullptr, nullptr, &m_shareSheet, &m_clipboard, &m_printService});
+        Platform::set({.shareSheet = &m_shareSheet,
+                       .clipboard = &m_clipboard,
+                       .printService = &m_printService});
     }
 
     void qmlEngineAvailable(QQmlEngine *engine) {

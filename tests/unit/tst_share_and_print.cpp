@@ -74,7 +74,7 @@ void TstShareAndPrint::shareOutcomes() {
 
     FakeShareSheet sheet(answer);
     FakeClipboard clipboard;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, &sheet, &clipboard, nullptr});
+    ScopedPlatform platform({.shareSheet = &sheet, .clipboard = &clipboard});
     auto state = makeState();
     const Recipe &recipe = *m_catalog->recipe(1);
     const QString expected = recipeShareText(recipe, m_catalog->sauce(recipe.sauceId),
@@ -97,7 +97,7 @@ void TstShareAndPrint::shareOutcomes() {
 
 void TstShareAndPrint::shareWithoutShareSheetCopies() {
     FakeClipboard clipboard;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, nullptr, &clipboard, nullptr});
+    ScopedPlatform platform({.clipboard = &clipboard});
     auto state = makeState(u"2"_s);
     state->share({});
     QCOMPARE(clipboard.texts.size(), 1);
@@ -109,7 +109,8 @@ void TstShareAndPrint::shareRunsWhilePrinting() {
     FakeShareSheet sheet(std::nullopt, true);
     FakeClipboard clipboard;
     FakePrintService printer;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, &sheet, &clipboard, &printer});
+    ScopedPlatform platform(
+        {.shareSheet = &sheet, .clipboard = &clipboard, .printService = &printer});
     auto state = makeState();
     state->print();
     QVERIFY(state->busy());
@@ -137,7 +138,7 @@ void TstShareAndPrint::printOutcomes() {
     QFETCH(bool, message);
 
     FakePrintService printer;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, nullptr, nullptr, &printer});
+    ScopedPlatform platform({.printService = &printer});
     auto state = makeState();
     QSignalSpy busyChanges(state.get(), &ShareAndPrintState::busyChanged);
 
@@ -159,7 +160,7 @@ void TstShareAndPrint::printOutcomes() {
 
 void TstShareAndPrint::printIgnoresPaperAndKeepsTheBytes() {
     FakePrintService printer;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, nullptr, nullptr, &printer});
+    ScopedPlatform platform({.printService = &printer});
     auto state = makeState();
     state->print();
     QTRY_COMPARE(printer.requests.size(), 1);
@@ -173,7 +174,7 @@ void TstShareAndPrint::printIgnoresPaperAndKeepsTheBytes() {
 
 void TstShareAndPrint::secondPrintWhileBusyIsIgnored() {
     FakePrintService printer;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, nullptr, nullptr, &printer});
+    ScopedPlatform platform({.printService = &printer});
     auto state = makeState();
     state->print();
     state->print();
@@ -200,8 +201,7 @@ void TstShareAndPrint::printWithoutRecipeOrServiceFails() {
     QFETCH(QString, id);
     QFETCH(bool, service);
     FakePrintService printer;
-    ScopedPlatform platform(
-        {nullptr, nullptr, nullptr, nullptr, nullptr, service ? &printer : nullptr});
+    ScopedPlatform platform({.printService = service ? &printer : nullptr});
     auto state = makeState(id);
     state->print();
     QVERIFY(!state->busy());
@@ -211,7 +211,7 @@ void TstShareAndPrint::printWithoutRecipeOrServiceFails() {
 
 void TstShareAndPrint::leavingTheScreenDuringTheDialog() {
     FakePrintService printer;
-    ScopedPlatform platform({nullptr, nullptr, nullptr, nullptr, nullptr, &printer});
+    ScopedPlatform platform({.printService = &printer});
     auto state = makeState();
     state->print();
     QTRY_COMPARE(printer.requests.size(), 1);
