@@ -37,9 +37,11 @@ Window {
                 required property int index
                 required property int kind
                 required property var routeId
+                required property string location
                 anchors.fill: parent
                 pageKind: kind
                 pageId: routeId
+                pageLocation: location
                 visible: index === Router.depth - 1
                 enabled: visible
             }
