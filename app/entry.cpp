@@ -7,6 +7,7 @@
 #include "core/router.h"
 #include "core/theme.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/print_dialog_host.h"
 #include "services/portal_system_appearance.h"
 
 #include <QFont>
@@ -25,6 +26,8 @@ BrothwellApp::~BrothwellApp() {
         Router::setInstance(nullptr);
     if (MessageHost::instance() == m_messages.get())
         MessageHost::setInstance(nullptr);
+    if (PrintDialogHost::instance() == m_printDialog.get())
+        PrintDialogHost::setInstance(nullptr);
     if (Theme::instance() == m_theme.get())
         Theme::setInstance(nullptr);
     if (AppContainer::instance() == m_container.get())
@@ -61,6 +64,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     app->m_messages = std::make_unique<MessageHost>(nullptr);
     MessageHost::setInstance(app->m_messages.get());
     reportSaveFailures(*app->m_userData, *app->m_messages);
+    app->m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
+    PrintDialogHost::setInstance(app->m_printDialog.get());
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brothwell"));
     // The one supported locale; numbers and dates never follow the desktop's.

@@ -1,8 +1,11 @@
 #include "linux_platform.h"
 
+#include "cups_print_service.h"
+#include "presentation/elements/print_dialog_host.h"
 #include "services/dbus_idle_inhibitor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QTimer>
 
@@ -35,12 +38,33 @@ public:
     }
 };
 
+// Linux desktops have no share sheet: sharing fails, and the application copies instead.
+class NoShareSheet final : public ShareSheet {
+public:
+    void share(const QString &, const QString &, const QRectF &,
+               std::function<void(std::optional<Outcome>)> done) override {
+        QTimer::singleShot(0, qApp, [done = std::move(done)] { done(std::nullopt); });
+    }
+};
+
+class SystemClipboard final : public Clipboard {
+public:
+    void setText(const QString &text, std::function<void()> done) override {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+        QTimer::singleShot(0, qApp, std::move(done));
+    }
+};
+
 } // namespace
 
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
       m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()),
-      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()) {}
+      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()),
+      m_shareSheet(std::make_unique<NoShareSheet>()),
+      m_clipboard(std::make_unique<SystemClipboard>()),
+      m_printService(std::make_unique<CupsPrintService>(
+          []() -> PrintDialog * { return PrintDialogHost::instance(); })) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
@@ -52,5 +76,8 @@ void LinuxPlatform::registerWithApp() {
     platform.alertSound = m_alertSound.get();
     platform.appInfo = m_appInfo.get();
     platform.idleInhibitor = m_idleInhibitor.get();
+    platform.shareSheet = m_shareSheet.get();
+    platform.clipboard = m_clipboard.get();
+    platform.printService = m_printService.get();
     Platform::set(platform);
 }
