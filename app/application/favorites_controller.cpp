@@ -2,6 +2,7 @@
 
 #include "app_container.h"
 #include "data/user_data_repository.h"
+#include "domain/json_value.h"
 
 #include <QJSEngine>
 
@@ -23,6 +24,16 @@ QVariantList FavoritesController::ids() const {
     for (qint64 id : m_value)
         list.append(id);
     return list;
+}
+
+bool FavoritesController::toggleText(const QString &id) {
+    const std::optional<qint64> parsed = json::parseDecimal(id);
+    return parsed && toggle(*parsed);
+}
+
+bool FavoritesController::containsText(const QString &id) const {
+    const std::optional<qint64> parsed = json::parseDecimal(id);
+    return parsed && contains(*parsed);
 }
 
 bool FavoritesController::toggle(qint64 id) {

@@ -35,6 +35,11 @@ public:
     // Adds id at the end or removes it; true when id is now a favourite.
     Q_INVOKABLE bool toggle(qint64 id);
     Q_INVOKABLE [[nodiscard]] bool contains(qint64 id) const { return m_value.contains(id); }
+    // The same for an id given as decimal text, the form views hold ids in (a JavaScript
+    // number is exact only up to 2^53). Text that is not an id changes nothing: toggleText
+    // returns false and containsText is false.
+    Q_INVOKABLE bool toggleText(const QString &id);
+    Q_INVOKABLE [[nodiscard]] bool containsText(const QString &id) const;
 
 signals:
     void valueChanged();

@@ -30,9 +30,9 @@ Item {
 
         function cleanup() {
             while (Router.back()) {}
-            for (const id of [11, 12])
-                if (Favorites.contains(id))
-                    Favorites.toggle(id)
+            for (const id of ["11", "12", "9007199254740993"])
+                if (Favorites.containsText(id))
+                    Favorites.toggleText(id)
         }
 
         function within(item, ancestor) {
@@ -124,6 +124,18 @@ Item {
             Favorites.toggle(11)
             compare(first.favorite, false)
             compare(firstSpy.count, 2)
+        }
+
+        // An id beyond 2^53, as the model hands it over (text): a JavaScript number would round
+        // it to its neighbour 9007199254740992.
+        function test_an_id_beyond_2_53_keeps_every_digit() {
+            const item = createTemporaryObject(cardComponent, testRoot, { recipeId: "9007199254740993" })
+            mouseClick(findChild(item, "favoriteButton"))
+            verify(Favorites.containsText("9007199254740993"))
+            verify(!Favorites.containsText("9007199254740992"))
+            compare(item.favorite, true)
+            mouseClick(item, item.width / 2, item.height - 20)
+            compare(Router.location, "/recipe/9007199254740993")
         }
     }
 

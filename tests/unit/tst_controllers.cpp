@@ -81,6 +81,8 @@ private slots:
     void outOfRangeIndexesAreSafe();
     void insertAtClamps();
     void toggleFlipsInPlace();
+    void favoriteIdsAsText_data();
+    void favoriteIdsAsText();
     void clearDoneAndClearAll();
     void restore();
     void openCountSignalsOnlyOnChange();
@@ -191,6 +193,51 @@ void TestControllers::favoriteFlagsHearOnlyTheirRecipe() {
     flags[0]->setRecipeId(7);
     QVERIFY(flags[0]->favorite());
     QCOMPARE(changedFlags(), QList<qint64>({7}));
+}
+
+// Views hold ids as text, since a JavaScript number is exact only up to 2^53: the text forms
+// must reach exactly the id written, and text that is not an id must change nothing.
+void TestControllers::favoriteIdsAsText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("flagValue");
+    QTest::addColumn<QList<qint64>>("after");
+
+    const qint64 big = Q_INT64_C(9007199254740993); // 2^53 + 1: a double rounds it down
+    QTest::newRow("small") << "5" << QVariant(QStringLiteral("5")) << QList<qint64>{3, 5};
+    QTest::newRow("above 2^53") << "9007199254740993"
+                                << QVariant(QStringLiteral("9007199254740993"))
+                                << QList<qint64>{3, big};
+    QTest::newRow("a number for the flag") << "5" << QVariant(qint64(5)) << QList<qint64>{3, 5};
+    QTest::newRow("already there: removed")
+        << "3" << QVariant(QStringLiteral("3")) << QList<qint64>{};
+    QTest::newRow("not a number") << "abc" << QVariant(QStringLiteral("abc")) << QList<qint64>{3};
+    QTest::newRow("empty") << "" << QVariant(QString()) << QList<qint64>{3};
+    QTest::newRow("trailing space") << "5 " << QVariant(QStringLiteral("5 ")) << QList<qint64>{3};
+}
+
+void TestControllers::favoriteIdsAsText() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, flagValue);
+    QFETCH(QList<qint64>, after);
+    m_repo->setFavorites({3});
+    FavoritesController favorites(*m_repo);
+    FavoriteFlag flag;
+    flag.setController(&favorites);
+    flag.setRecipeIdValue(flagValue);
+
+    const bool added = favorites.toggleText(text);
+    QCOMPARE(favorites.value(), after);
+    QCOMPARE(m_repo->getFavorites(), after);
+    QCOMPARE(added, after.size() == 2);
+    QCOMPARE(favorites.containsText(text), added);
+    // The flag follows the recipe it was given, whichever form the id came in.
+    const bool known = flag.recipeId() >= 0;
+    QCOMPARE(flag.favorite(), known && favorites.contains(flag.recipeId()));
+    QCOMPARE(known, after != QList<qint64>{3});
+    if (known)
+        QCOMPARE(flag.recipeIdValue().toString(), text);
+    if (added)
+        QVERIFY(!favorites.contains(after.last() - 1)); // not a rounded neighbour
 }
 
 void TestControllers::favoritesStartFromTheStore() {

@@ -19,7 +19,8 @@ T.AbstractButton {
     hoverEnabled: true
     text: favorite ? "Remove from favorites" : "Save to favorites"
 
-    onClicked: Favorites.toggle(recipeId)
+    // The id goes over as text, exact for ids beyond 2^53.
+    onClicked: Favorites.toggleText(String(recipeId))
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.role: Accessible.Button

@@ -2,6 +2,7 @@
 
 #include "application/app_container.h"
 #include "application/favorites_controller.h"
+#include "domain/json_value.h"
 
 FavoriteFlag::FavoriteFlag(QObject *parent) : QObject(parent) {
     if (AppContainer *container = AppContainer::instance())
@@ -16,6 +17,16 @@ void FavoriteFlag::setRecipeId(qint64 id) {
     m_recipeId = id;
     emit recipeIdChanged();
     refresh();
+}
+
+void FavoriteFlag::setRecipeIdValue(const QVariant &id) {
+    if (id.typeId() == QMetaType::QString) {
+        setRecipeId(json::parseDecimal(id.toString()).value_or(-1));
+        return;
+    }
+    bool ok = false;
+    const qint64 number = id.toLongLong(&ok);
+    setRecipeId(ok ? number : -1);
 }
 
 FavoritesController *FavoriteFlag::controller() const {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 #include <qqmlregistration.h>
 
 class FavoritesController;
@@ -14,7 +15,8 @@ class FavoriteFlag : public QObject {
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(FavoriteFlag)
     Q_MOC_INCLUDE("application/favorites_controller.h")
-    Q_PROPERTY(qint64 recipeId READ recipeId WRITE setRecipeId NOTIFY recipeIdChanged)
+    // The recipe's id as decimal text (exact for every 64-bit id) or as a number.
+    Q_PROPERTY(QVariant recipeId READ recipeIdValue WRITE setRecipeIdValue NOTIFY recipeIdChanged)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
     // The favourites to follow: the application's unless set.
     Q_PROPERTY(FavoritesController *controller READ controller WRITE setController NOTIFY
@@ -26,6 +28,8 @@ public:
 
     [[nodiscard]] qint64 recipeId() const { return m_recipeId; }
     void setRecipeId(qint64 id);
+    [[nodiscard]] QVariant recipeIdValue() const { return QString::number(m_recipeId); }
+    void setRecipeIdValue(const QVariant &id);
     [[nodiscard]] bool favorite() const { return m_favorite; }
     [[nodiscard]] FavoritesController *controller() const;
     void setController(FavoritesController *controller);

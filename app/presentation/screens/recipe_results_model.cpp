@@ -23,7 +23,8 @@ QVariant RecipeResultsModel::data(const QModelIndex &index, int role) const {
     const Recipe &recipe = m_catalog->recipes()[catalogRow];
     switch (role) {
     case RecipeIdRole:
-        return recipe.id;
+        // As text: a JavaScript number holds integers exactly only up to 2^53.
+        return QString::number(recipe.id);
     case Qt::DisplayRole:
     case NameRole:
         return recipe.name;
