@@ -1,5 +1,8 @@
 #include "linux_platform.h"
 
+#include "chime_alert_sound.h"
+#include "services/freedesktop_notifier.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QTimer>
@@ -19,17 +22,9 @@ public:
     }
 };
 
-// The desktop's own alert sound (the X11 bell, or what the compositor makes of it).
-class BellAlertSound final : public AlertSound {
-public:
-    void play() override { QApplication::beep(); }
-};
-
 class BuildAppInfo final : public AppInfo {
 public:
-    [[nodiscard]] QString version() const override {
-        return QStringLiteral(BROTHWELL_VERSION);
-    }
+    [[nodiscard]] QString version() const override { return QStringLiteral(BROTHWELL_VERSION); }
     [[nodiscard]] QString buildNumber() const override {
         return QStringLiteral(BROTHWELL_BUILD_NUMBER);
     }
@@ -39,12 +34,16 @@ public:
 
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
-      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()) {}
+      m_alertSound(std::make_unique<ChimeAlertSound>()),
+      m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_notifier(std::make_unique<FreedesktopNotifier>()) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
 }
 
 void LinuxPlatform::registerWithApp() {
-    Platform::set({m_urlOpener.get(), m_alertSound.get(), m_appInfo.get()});
+    // No haptic device on a desktop: haptics stay unregistered, so the request has no effect.
+    Platform::set(
+        {m_urlOpener.get(), m_alertSound.get(), m_appInfo.get(), m_notifier.get(), nullptr});
 }

@@ -4,8 +4,9 @@
 
 #include <memory>
 
-// The Linux implementations of the platform facilities: the desktop's URL handler, the bell as
-// alert sound and the build's version. Owned by the host for the life of the program.
+// The Linux implementations of the platform facilities: the desktop's URL handler, our chime as
+// alert sound, the build's version and desktop notifications. Owned by the host for the life of the
+// program.
 class LinuxPlatform final {
 public:
     LinuxPlatform();
@@ -20,4 +21,5 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<AlertSound> m_alertSound;
     std::unique_ptr<AppInfo> m_appInfo;
+    std::unique_ptr<DesktopNotifier> m_notifier;
 };

@@ -37,9 +37,11 @@ Window {
                 required property int index
                 required property int kind
                 required property var routeId
+                required property string routeIdText
                 anchors.fill: parent
                 pageKind: kind
                 pageId: routeId
+                pageIdText: routeIdText
                 visible: index === Router.depth - 1
                 enabled: visible
             }

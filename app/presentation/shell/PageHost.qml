@@ -8,6 +8,8 @@ FocusScope {
 
     property int pageKind
     property var pageId: -1
+    // The same id as decimal text, exact for any 64-bit id.
+    property string pageIdText: "-1"
 
     Rectangle {
         anchors.fill: parent
@@ -33,7 +35,7 @@ FocusScope {
     onVisibleChanged: if (visible) loader.forceActiveFocus()
     Component.onCompleted: if (visible) loader.forceActiveFocus()
 
-    Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageId } }
+    Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageIdText } }
     Component { id: cookPage; CookModeScreen { recipeId: root.pageId } }
     Component { id: saucePage; SauceDetailScreen { sauceId: root.pageId } }
     Component { id: settingsPage; SettingsScreen {} }
