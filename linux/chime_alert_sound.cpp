@@ -6,7 +6,7 @@ ChimeAlertSound::ChimeAlertSound(QStringList candidates) : m_candidates(std::mov
     if (m_candidates.isEmpty()) {
         const QString bin = QCoreApplication::applicationDirPath();
         m_candidates = {bin + QStringLiteral("/../lib/libbrothwell_chime.so"),
-                        bin + QStringLiteral("/../lib/brothwell/libbrothwell_chime.so")};
+                        bin + QStringLiteral("/../" BROTHWELL_LIBDIR "/libbrothwell_chime.so")};
     }
 }
 

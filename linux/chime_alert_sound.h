@@ -11,7 +11,7 @@
 class ChimeAlertSound final : public AlertSound {
 public:
     // `candidates`: where the module may be, tried in order. Empty: beside the application
-    // library (the build tree's lib/, or lib/brothwell/ of an installation).
+    // library (the build tree's lib/, or the installation's library folder).
     explicit ChimeAlertSound(QStringList candidates = {});
 
     void play() override;

@@ -1,17 +1,37 @@
-// The Linux host: creates the Qt application, registers the platform implementations, calls
-// the application's entry and runs the event loop.
+// The Linux host: answers the command-line options that need no window, or creates the Qt
+// application, registers the platform implementations, calls the application's entry and runs
+// the event loop.
+#include "command_line.h"
 #include "entry.h"
 #include "linux_platform.h"
 #include "startup_probe.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char *argv[]) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine command = CommandLine::parse(args);
+    if (command.action != CommandLine::Action::Window) {
+        // No display is needed: the asset bundle and the export work in a core application.
+        QCoreApplication core(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runCommand(command, out, err);
+    }
+
     QApplication::setOrganizationName(QStringLiteral("Quillfern"));
     QApplication::setApplicationName(QStringLiteral("Brothwell"));
-    QApplication::setDesktopFileName(QStringLiteral("brothwell"));
+    // The launcher entry io.quillfern.Brothwell.desktop: the Wayland app id, and how docks
+    // match the window to its icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.quillfern.Brothwell"));
     QApplication qtApp(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/app_icon.png")));
 

@@ -29,6 +29,7 @@ public:
     Q_INVOKABLE QString alcoholWarningTitle(const QStringList &words) const {
         return S::alcoholWarningTitle(words);
     }
+    Q_INVOKABLE QString alcoholAdvice() const { return S::alcoholAdvice(); }
     Q_INVOKABLE QString appVersion(const QString &version, const QString &build) const {
         return S::appVersion(version, build);
     }

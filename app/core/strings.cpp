@@ -53,6 +53,11 @@ QString S::alcoholWarningTitle(const QStringList &words) {
     return u"Contains alcohol: "_s + words.join(u", "_s);
 }
 
+QString S::alcoholAdvice() {
+    return u"Alcohol does not always cook off completely. If you avoid alcohol, are pregnant, or "
+           u"are cooking for children, leave it out or use a non-alcoholic substitute."_s;
+}
+
 QString S::appVersion(const QString &version, const QString &build) {
     if (version.isEmpty())
         return u"Version "_s;

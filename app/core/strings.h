@@ -29,6 +29,9 @@ public:
     [[nodiscard]] static QString timerFor(const QString &label);
     // "Contains alcohol: {words}", the words joined with ", ".
     [[nodiscard]] static QString alcoholWarningTitle(const QStringList &words);
+    // The fixed advice that follows the alcohol title on the warning card, in the share text
+    // and in the document.
+    [[nodiscard]] static QString alcoholAdvice();
     // "Version {version} ({build})"; "Version " while the version is not known (empty).
     [[nodiscard]] static QString appVersion(const QString &version, const QString &build);
     // "{page}/{pages}", the document footer's page number.

@@ -1,6 +1,7 @@
 #include "freedesktop_notifier.h"
 
 #include <QDBusMessage>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -15,7 +16,7 @@ void FreedesktopNotifier::notify(const QString &summary, const QString &body) {
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     const QVariantMap hints{
         // Lets the server show the application's name and icon from its desktop entry.
-        {QStringLiteral("desktop-entry"), QStringLiteral("brothwell")},
+        {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()},
         // The application plays its own chime.
         {QStringLiteral("suppress-sound"), true},
     };

@@ -14,15 +14,7 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config"
 fail() { echo "FAIL: $*"; exit 1; }
-
-wait_for_window() { # name, seconds
-    local i
-    for i in $(seq 1 $(( $2 * 10 ))); do
-        if xwininfo -root -tree 2>/dev/null | grep -q "\"$1\""; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/../x11_window.sh"
 
 # 1. A normal start shows the window with the recipe grid drawn.
 "$program" &

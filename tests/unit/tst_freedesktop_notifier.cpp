@@ -125,6 +125,7 @@ void TestFreedesktopNotifier::settle() {
 }
 
 void TestFreedesktopNotifier::sendsTheNotificationToTheService() {
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.quillfern.Brothwell"));
     publishService();
     FreedesktopNotifier notifier(client());
     notifier.notify(QStringLiteral("Time's up"), QStringLiteral("Timer: 2–3 minutes"));
@@ -136,7 +137,7 @@ void TestFreedesktopNotifier::sendsTheNotificationToTheService() {
     QCOMPARE(call.body, QStringLiteral("Timer: 2–3 minutes"));
     QVERIFY(call.actions.isEmpty());
     QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(),
-             QStringLiteral("brothwell"));
+             QStringLiteral("io.quillfern.Brothwell"));
     QCOMPARE(call.hints.value(QStringLiteral("suppress-sound")).toBool(), true);
     QCOMPARE(call.expireTimeout, -1);
 }

@@ -29,10 +29,14 @@ QImage paintAppIcon(int side) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / 512.0, side / 512.0);
+    // Below 48 pixels fine strokes turn to noise: the small icons keep the tile, the bowl,
+    // the broth with its egg and bolder chopsticks, and use more of the square.
+    const bool small = side < 48;
 
     // Rounded square in the brand's warm red, lit from the top.
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(16, 16, 480, 480), 108, 108);
+    const double inset = small ? 4 : 16;
+    tile.addRoundedRect(QRectF(inset, inset, 512 - 2 * inset, 512 - 2 * inset), 108, 108);
     QLinearGradient bg(0, 16, 0, 496);
     bg.setColorAt(0, QColor("#e4533f"));
     bg.setColorAt(0.55, QColor("#d13a2c"));
@@ -48,7 +52,7 @@ QImage paintAppIcon(int side) {
 
     // Steam.
     p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (small ? 0 : 3); ++i) {
         QPainterPath steam;
         const double x = 150 + i * 52;
         steam.moveTo(x, 232);
@@ -81,10 +85,12 @@ QImage paintAppIcon(int side) {
     p.setBrush(bowl);
     p.drawPath(body);
     // A painted wave band round the bowl.
-    QPainterPath band;
-    wavyLine(band, QPointF(rimC.x() - rx + 18, 340), QPointF(rimC.x() + rx - 18, 340), 7, 5);
-    p.setPen(QPen(QColor("#d13a2c"), 8, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(band);
+    if (!small) {
+        QPainterPath band;
+        wavyLine(band, QPointF(rimC.x() - rx + 18, 340), QPointF(rimC.x() + rx - 18, 340), 7, 5);
+        p.setPen(QPen(QColor("#d13a2c"), 8, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(band);
+    }
 
     // The broth surface and rim.
     QPainterPath surface;
@@ -113,13 +119,14 @@ QImage paintAppIcon(int side) {
     p.drawEllipse(QPointF(172, 278), 15, 8);
     p.setPen(QPen(QColor("#5aa83a"), 4));
     p.setBrush(Qt::NoBrush);
-    for (const QPointF q : {QPointF(330, 272), QPointF(352, 286), QPointF(312, 290)})
-        p.drawEllipse(q, 8, 5);
+    if (!small)
+        for (const QPointF q : {QPointF(330, 272), QPointF(352, 286), QPointF(312, 290)})
+            p.drawEllipse(q, 8, 5);
     p.restore();
 
     // Noodles lifted by the chopsticks.
     const QPointF grip(282, 170);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (small ? 0 : 3); ++i) {
         QPainterPath n;
         wavyLine(n, grip + QPointF(i * 8 - 8, 8), QPointF(244 + i * 20, 286), 6, 3.5);
         p.setPen(QPen(QColor("#c98e2e"), 11, Qt::SolidLine, Qt::RoundCap));
@@ -135,11 +142,12 @@ QImage paintAppIcon(int side) {
         QPainterPath stick;
         stick.moveTo(tip);
         stick.lineTo(end);
-        p.setPen(QPen(QColor(90, 10, 0, 80), 15, Qt::SolidLine, Qt::RoundCap));
+        const double width = small ? 30 : 14;
+        p.setPen(QPen(QColor(90, 10, 0, 80), width + 1, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(stick.translated(5, 8));
-        p.setPen(QPen(QColor("#6e4424"), 14, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor("#6e4424"), width, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(stick);
-        p.setPen(QPen(QColor("#f2d7a6"), 9, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor("#f2d7a6"), width * 0.64, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(stick);
     }
     p.end();

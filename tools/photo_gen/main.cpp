@@ -1,10 +1,11 @@
 // photo_gen: paints every recipe's photo and thumbnail and the application icon.
 //
-//   photo_gen <assets dir> [--only <id>] [--preview <dir>]
+//   photo_gen <assets dir> [--only <id> | --icons] [--preview <dir>]
 //
 // Reads <assets dir>/data/recipes.json and writes <assets dir>/recipes/NN.webp (1080 x 1080),
-// NN_thumb.webp (600 x 600) and <assets dir>/branding/app_icon.png (512 x 512). --preview
-// also writes PNG copies for looking at.
+// NN_thumb.webp (600 x 600), <assets dir>/branding/app_icon.png (512 x 512) and the smaller
+// icons desktops look for, <assets dir>/branding/app_icon_<side>.png. --icons paints only the
+// icons. --preview also writes PNG copies for looking at.
 
 #include "bowl_painter.h"
 #include "bowl_scene.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kPhotoSide = 1080;
 constexpr int kThumbSide = 600;
 constexpr int kIconSide = 512;
+// Each size is painted on its own rather than scaled down from the large one, so that the
+// small ones stay sharp.
+constexpr int kSmallIconSides[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kWebpQuality = 80;
 
 QStringList strings(const QJsonValue &v) {
@@ -59,8 +63,10 @@ int main(int argc, char **argv) {
     parser.addHelpOption();
     parser.addPositionalArgument("assets", "The assets directory (holding data/recipes.json).");
     QCommandLineOption only("only", "Paint only the recipe with this id.", "id");
+    QCommandLineOption icons("icons", "Paint only the application icons.");
     QCommandLineOption preview("preview", "Also write PNG copies into this directory.", "dir");
     parser.addOption(only);
+    parser.addOption(icons);
     parser.addOption(preview);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -91,7 +97,8 @@ int main(int argc, char **argv) {
         QDir().mkpath(previewDir);
 
     bool ok = true;
-    for (const QJsonValue &v : doc.array()) {
+    const QJsonArray recipes = parser.isSet(icons) ? QJsonArray() : doc.array();
+    for (const QJsonValue &v : recipes) {
         const QJsonObject o = v.toObject();
         RecipeText r;
         r.id = o.value("id").toInteger();
@@ -119,11 +126,16 @@ int main(int argc, char **argv) {
     }
 
     if (!parser.isSet(only)) {
-        const QString iconPath = assets.filePath("branding/app_icon.png");
-        ok = write(paintAppIcon(kIconSide), iconPath, "png", -1, err) && ok;
-        if (!previewDir.isEmpty())
-            QFile::copy(iconPath, QDir(previewDir).filePath("app_icon.png"));
-        out << "app_icon.png  " << QFileInfo(iconPath).size() / 1024 << " KB" << Qt::endl;
+        QList<std::pair<int, QString>> iconFiles{{kIconSide, QStringLiteral("app_icon.png")}};
+        for (const int side : kSmallIconSides)
+            iconFiles.append({side, QStringLiteral("app_icon_%1.png").arg(side)});
+        for (const auto &[side, name] : iconFiles) {
+            const QString iconPath = assets.filePath("branding/" + name);
+            ok = write(paintAppIcon(side), iconPath, "png", -1, err) && ok;
+            if (!previewDir.isEmpty())
+                QFile::copy(iconPath, QDir(previewDir).filePath(name));
+            out << name << "  " << QFileInfo(iconPath).size() << " bytes" << Qt::endl;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -11,7 +11,7 @@ Card {
 
     readonly property bool shown: words !== null && words !== undefined && words.length > 0
     readonly property string title: shown ? S.alcoholWarningTitle(words) : ""
-    readonly property string body: "Alcohol does not always cook off completely. If you avoid alcohol, are pregnant, or are cooking for children, leave it out or use a non-alcoholic substitute."
+    readonly property string body: S.alcoholAdvice()
 
     Layout.fillWidth: true
     visible: shown

@@ -1,0 +1,150 @@
+#include "command_line.h"
+
+#include "data/catalog_repository.h"
+#include "services/recipe_export.h"
+
+#include <QTextStream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Qt's own options: those that take a value, and those that do not. Either form, "-x" or
+// "--x", reaches the application object unchanged.
+const QStringList kQtValueOptions{u"platform"_s,
+                                  u"platformpluginpath"_s,
+                                  u"platformtheme"_s,
+                                  u"plugin"_s,
+                                  u"qwindowgeometry"_s,
+                                  u"qwindowtitle"_s,
+                                  u"qwindowicon"_s,
+                                  u"display"_s,
+                                  u"geometry"_s,
+                                  u"style"_s,
+                                  u"stylesheet"_s,
+                                  u"session"_s,
+                                  u"name"_s,
+                                  u"title"_s};
+const QStringList kQtFlags{u"reverse"_s, u"nograb"_s, u"dograb"_s, u"sync"_s, u"widgetcount"_s};
+
+// "-platform" / "--platform" -> "platform"; an option with "=value" keeps only its name.
+QString qtOptionName(const QString &arg) {
+    QString name = arg.mid(arg.startsWith(u"--"_s) ? 2 : 1);
+    return name.section(u'=', 0, 0);
+}
+
+CommandLine usage(QString error) {
+    CommandLine c;
+    c.action = CommandLine::Action::Usage;
+    c.error = std::move(error);
+    return c;
+}
+
+// Recipe ids are 64-bit integers; anything else names no recipe.
+const Recipe *findRecipe(const Catalog &catalog, const QString &id) {
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok);
+    return ok ? catalog.recipe(value) : nullptr;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &args) {
+    CommandLine c;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const auto own = [&](Action action, qsizetype operands) {
+            if (c.action != Action::Window)
+                return usage(u"Only one of --help, --version and --share-text may be given."_s);
+            if (i + operands >= args.size())
+                return usage(arg + u" needs "_s +
+                             (operands == 1 ? u"a recipe id."_s : u"a recipe id and a file."_s));
+            CommandLine next = c;
+            next.action = action;
+            if (operands >= 1)
+                next.recipeId = args.at(i + 1);
+            if (operands >= 2)
+                next.file = args.at(i + 2);
+            i += operands;
+            return next;
+        };
+        if (arg == u"--help"_s || arg == u"-h"_s)
+            c = own(Action::Help, 0);
+        else if (arg == u"--version"_s)
+            c = own(Action::Version, 0);
+        else if (arg == u"--share-text"_s)
+            c = own(Action::ShareText, 1);
+        else if (arg.startsWith(u'-') && arg.size() > 1 &&
+                 kQtValueOptions.contains(qtOptionName(arg))) {
+            if (!arg.contains(u'=') && ++i >= args.size())
+                return usage(arg + u" needs a value."_s);
+        } else if (arg.startsWith(u'-') && arg.size() > 1 &&
+                   (kQtFlags.contains(qtOptionName(arg)) ||
+                    qtOptionName(arg).startsWith(u"qmljsdebugger"_s))) {
+            continue;
+        } else if (arg.startsWith(u'-')) {
+            return usage(u"Unknown option "_s + arg + u'.');
+        } else {
+            return usage(u"Unexpected argument "_s + arg + u'.');
+        }
+        if (c.action == Action::Usage)
+            return c;
+    }
+    return c;
+}
+
+QString usageText() {
+    return u"Usage: brothwell [option]\n"
+           u"\n"
+           u"Without an option, opens the Brothwell window.\n"
+           u"\n"
+           u"Options:\n"
+           u"  -h, --help                 Show this help and exit.\n"
+           u"  --version                  Show the version and exit.\n"
+           u"  --share-text ID            Write the share text of recipe ID to standard output.\n"
+           u"\n"
+           u"Exit status: 0 done, 1 the catalog could not be loaded or the file could not be\n"
+           u"written, 2 bad usage or no recipe with that id.\n"_s;
+}
+
+int runCommand(const CommandLine &command, QTextStream &out, QTextStream &err) {
+    switch (command.action) {
+    case CommandLine::Action::Window:
+        return 0;
+    case CommandLine::Action::Usage:
+        err << "brothwell: " << command.error << "\n\n" << usageText();
+        err.flush();
+        return 2;
+    case CommandLine::Action::Help:
+        out << usageText();
+        out.flush();
+        return 0;
+    case CommandLine::Action::Version:
+        out << "Brothwell " << BROTHWELL_VERSION << '\n';
+        out.flush();
+        return 0;
+    case CommandLine::Action::ShareText:
+    case CommandLine::Action::ExportPdf:
+        break;
+    }
+
+    const CatalogLoadResult loaded = CatalogRepository().load();
+    if (!loaded.ok()) {
+        err << "brothwell: the recipe catalog could not be loaded: " << loaded.error << '\n';
+        err.flush();
+        return 1;
+    }
+    const Catalog &catalog = *loaded.catalog;
+    const Recipe *recipe = findRecipe(catalog, command.recipeId);
+    if (!recipe) {
+        err << "No recipe with id " << command.recipeId << ".\n";
+        err.flush();
+        return 2;
+    }
+    const Sauce *sauce = catalog.sauce(recipe->sauceId);
+    const QStringList alcohol = catalog.alcoholForRecipe(*recipe);
+
+    out << recipeShareText(*recipe, sauce, alcohol);
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The program's own options, read before any window exists. Qt's options (-platform, -style,
+// ...) are left to the application object of the window.
+struct CommandLine {
+    enum class Action { Window, Help, Version, ShareText, ExportPdf, Usage };
+
+    Action action = Action::Window;
+    QString recipeId; // as typed, for ShareText and ExportPdf
+    QString file;     // for ExportPdf
+    QString error;    // for Usage: what was wrong
+
+    // args without the program name.
+    [[nodiscard]] static CommandLine parse(const QStringList &args);
+};
+
+// Runs a command that needs no window (every action but Window) and returns the exit status:
+// 0 done, 1 the catalog or the file failed, 2 bad usage or an unknown recipe. Needs a
+// QCoreApplication for the asset bundle.
+int runCommand(const CommandLine &command, QTextStream &out, QTextStream &err);
+
+// The usage text that --help prints.
+[[nodiscard]] QString usageText();

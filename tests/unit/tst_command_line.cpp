@@ -1,0 +1,120 @@
+#include "data/catalog_repository.h"
+#include "services/recipe_export.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The real program's command line, run without any display.
+class TstCommandLine final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exitAndOutput_data();
+    void exitAndOutput();
+    void shareTextIsExact();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    static Run run(const QStringList &args);
+    std::shared_ptr<const Catalog> m_catalog;
+};
+
+TstCommandLine::Run TstCommandLine::run(const QStringList &args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Nothing to show a window on: the commands must not need one.
+    for (const auto &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(BROTHWELL_PROGRAM), args);
+    if (!process.waitForFinished(60000))
+        return {};
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TstCommandLine::initTestCase() {
+    const auto loaded = CatalogRepository().load();
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    m_catalog = loaded.catalog;
+}
+
+void TstCommandLine::exitAndOutput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out"); // exact, or a part when outPart
+    QTest::addColumn<bool>("outPart");
+    QTest::addColumn<QByteArray>("errPart"); // must appear on standard error
+
+    const QByteArray usage = "Usage: brothwell";
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0
+                               << QByteArray("Brothwell " BROTHWELL_PROJECT_VERSION "\n") << false
+                               << QByteArray();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << true << QByteArray();
+    QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << usage << true << QByteArray();
+    QTest::newRow("unknown id") << QStringList{u"--share-text"_s, u"424242"_s} << 2 << QByteArray()
+                                << false << QByteArray("No recipe with id 424242.\n");
+    QTest::newRow("id that is no number")
+        << QStringList{u"--share-text"_s, u"five"_s} << 2 << QByteArray() << false
+        << QByteArray("No recipe with id five.\n");
+    QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << QByteArray() << false
+                                    << QByteArray("Unknown option --frobnicate.");
+    QTest::newRow("unknown option gives the usage")
+        << QStringList{u"--frobnicate"_s} << 2 << QByteArray() << false << usage;
+    QTest::newRow("missing id") << QStringList{u"--share-text"_s} << 2 << QByteArray() << false
+                                << QByteArray("--share-text needs a recipe id.");
+    QTest::newRow("stray argument") << QStringList{u"5"_s} << 2 << QByteArray() << false
+                                    << QByteArray("Unexpected argument 5.");
+    QTest::newRow("two commands") << QStringList{u"--version"_s, u"--help"_s} << 2 << QByteArray()
+                                  << false << QByteArray("Only one of");
+}
+
+void TstCommandLine::exitAndOutput() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(bool, outPart);
+    QFETCH(QByteArray, errPart);
+
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    if (outPart)
+        QVERIFY2(r.out.contains(out), r.out.constData());
+    else
+        QCOMPARE(r.out, out);
+    QVERIFY2(r.err.contains(errPart), r.err.constData());
+    if (exitCode == 0)
+        QCOMPARE(r.err, QByteArray());
+}
+
+void TstCommandLine::shareTextIsExact() {
+    // The bowl with a sauce and alcohol words, so every block of the text is there.
+    const Recipe *chosen = nullptr;
+    for (const Recipe &recipe : m_catalog->recipes()) {
+        if (m_catalog->sauce(recipe.sauceId) && !m_catalog->alcoholForRecipe(recipe).isEmpty()) {
+            chosen = &recipe;
+            break;
+        }
+    }
+    QVERIFY(chosen);
+    const Run r = run({u"--share-text"_s, QString::number(chosen->id)});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    const QString expected = recipeShareText(*chosen, m_catalog->sauce(chosen->sauceId),
+                                             m_catalog->alcoholForRecipe(*chosen));
+    QCOMPARE(QString::fromUtf8(r.out), expected);
+    QVERIFY(r.out.contains("\xE2\x9A\xA0 Contains alcohol: ")); // the warning sign in UTF-8
+}
+
+QTEST_GUILESS_MAIN(TstCommandLine)
+#include "tst_command_line.moc"
