@@ -43,7 +43,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
         return nullptr;
     }
 
-    app->m_container = std::make_unique<AppContainer>(app->m_userData.get());
+    app->m_container =
+        std::make_unique<AppContainer>(app->m_userData.get(), std::move(options.catalogLoad));
     AppContainer::setInstance(app->m_container.get());
 
     app->m_appearance = options.appearance ? std::move(options.appearance)

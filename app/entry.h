@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/catalog_provider.h"
 #include "services/system_appearance.h"
 
 #include <QString>
@@ -22,8 +23,9 @@ public:
     // Where the user data lives and which desktop appearance the theme follows. The defaults
     // are the user's store and the desktop portal.
     struct Options {
-        QString userDataFile;                       // empty: the user's store
+        QString userDataFile;                         // empty: the user's store
         std::unique_ptr<SystemAppearance> appearance; // null: the desktop portal
+        CatalogProvider::LoadFunction catalogLoad;    // empty: the shipped catalog
     };
 
     ~BrothwellApp();

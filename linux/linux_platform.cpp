@@ -1,6 +1,7 @@
 #include "linux_platform.h"
 
 #include "chime_alert_sound.h"
+#include "services/dbus_idle_inhibitor.h"
 #include "services/freedesktop_notifier.h"
 
 #include <QApplication>
@@ -36,14 +37,20 @@ LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
       m_alertSound(std::make_unique<ChimeAlertSound>()),
       m_appInfo(std::make_unique<BuildAppInfo>()),
-      m_notifier(std::make_unique<FreedesktopNotifier>()) {}
+      m_notifier(std::make_unique<FreedesktopNotifier>()),
+      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
 }
 
 void LinuxPlatform::registerWithApp() {
+    Platform platform;
+    platform.urlOpener = m_urlOpener.get();
+    platform.alertSound = m_alertSound.get();
+    platform.appInfo = m_appInfo.get();
+    platform.notifier = m_notifier.get();
     // No haptic device on a desktop: haptics stay unregistered, so the request has no effect.
-    Platform::set(
-        {m_urlOpener.get(), m_alertSound.get(), m_appInfo.get(), m_notifier.get(), nullptr});
+    platform.idleInhibitor = m_idleInhibitor.get();
+    Platform::set(platform);
 }

@@ -5,8 +5,8 @@
 #include <memory>
 
 // The Linux implementations of the platform facilities: the desktop's URL handler, our chime as
-// alert sound, the build's version and desktop notifications. Owned by the host for the life of the
-// program.
+// alert sound, the build's version, desktop notifications and idle inhibition over D-Bus. Owned
+// by the host for the life of the program.
 class LinuxPlatform final {
 public:
     LinuxPlatform();
@@ -22,4 +22,5 @@ private:
     std::unique_ptr<AlertSound> m_alertSound;
     std::unique_ptr<AppInfo> m_appInfo;
     std::unique_ptr<DesktopNotifier> m_notifier;
+    std::unique_ptr<IdleInhibitor> m_idleInhibitor;
 };

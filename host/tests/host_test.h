@@ -2,6 +2,8 @@
 // report file and line, and an exit code that is the number of failed tests (0 when all pass).
 #pragma once
 
+#include <windows.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -34,6 +36,28 @@ struct Registrar {
 inline void Fail(const char *file, int line, const std::string &message) {
     std::fprintf(stderr, "%s:%d: %s\n", file, line, message.c_str());
     ++FailuresInCurrentTest();
+}
+
+// The folder of the running test program, and the shipped folder beside it.
+inline std::wstring TestFolder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring program(path, length);
+    return program.substr(0, program.find_last_of(L"\\/"));
+}
+
+inline std::wstring ShippedFolder() {
+    return TestFolder() + L"\\..\\Brothwell";
+}
+
+// Position of a whole line of text (between line ends) at or after from, or npos.
+inline size_t FindLine(const std::string &text, const std::string &line, size_t from = 0) {
+    for (size_t at = text.find(line, from); at != std::string::npos; at = text.find(line, at + 1)) {
+        const size_t end = at + line.size();
+        if ((at == 0 || text[at - 1] == '\n') && end < text.size() && text[end] == '\n')
+            return at;
+    }
+    return std::string::npos;
 }
 
 inline std::string Quoted(const std::string &text) {

@@ -21,14 +21,11 @@ int g_argc = 0;
 char **g_argv = nullptr;
 
 std::wstring TestFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/"));
+    return host_test::TestFolder();
 }
 
 std::wstring ShippedFolder() {
-    return TestFolder() + L"\\..\\Brothwell";
+    return host_test::ShippedFolder();
 }
 
 std::string ReadFile(const std::wstring &path) {
@@ -39,12 +36,7 @@ std::string ReadFile(const std::wstring &path) {
 }
 
 bool HasLine(const std::string &text, const std::string &line) {
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        const size_t end = at + line.size();
-        if ((at == 0 || text[at - 1] == '\n') && end < text.size() && text[end] == '\n')
-            return true;
-    }
-    return false;
+    return host_test::FindLine(text, line) != std::string::npos;
 }
 
 struct RunOptions {
@@ -138,6 +130,15 @@ public:
     }
 
     [[nodiscard]] std::string Calls() const { return ReadFile(m_log); }
+
+    // What the run left behind, for a failure message.
+    [[nodiscard]] std::string Describe() {
+        DWORD code = 0;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        char status[64];
+        std::snprintf(status, sizeof status, "exit status 0x%lx", static_cast<unsigned long>(code));
+        return std::string(status) + "\ncalls:\n" + Calls() + "standard error:\n" + StandardError();
+    }
     [[nodiscard]] std::string StandardError() const { return ReadFile(m_stderr_path); }
 
 private:
@@ -203,15 +204,16 @@ std::string Narrow(const std::wstring &text) {
 HOST_TEST(program_passes_its_arguments_and_project_and_closes_with_code_0) {
     ProgramRun run(L"arguments", {L" --flag \"two words\" Gr\u00fc\u00dfe"});
     HWND window = run.WaitForVisibleWindow();
-    CHECK(window != nullptr);
+    if (window == nullptr)
+        host_test::Fail(__FILE__, __LINE__, "no visible window; " + run.Describe());
     const std::string calls = run.Calls();
     CHECK(HasLine(calls, "project assets=data\\engine_assets icu=data\\icudtl.dat "
                          "aot=data\\app.so entrypoint="));
     CHECK(HasLine(calls, "arguments 3"));
-    const size_t flag = calls.find("\nargument --flag\n");
-    const size_t words = calls.find("\nargument two words\n");
-    const size_t letters = calls.find("\nargument Gr\xc3\xbc\xc3\x9f"
-                                      "e\n");
+    const size_t flag = host_test::FindLine(calls, "argument --flag");
+    const size_t words = host_test::FindLine(calls, "argument two words");
+    const size_t letters = host_test::FindLine(calls, "argument Gr\xc3\xbc\xc3\x9f"
+                                                      "e");
     CHECK(flag != std::string::npos && words != std::string::npos && letters != std::string::npos);
     CHECK(flag < words && words < letters);
     CHECK(calls.find("Brothwell.exe") == std::string::npos);
@@ -242,7 +244,8 @@ HOST_TEST(program_window_size_follows_work_area_and_system_dpi) {
     const double scale = std::atoi(g_argv[4]) / 96.0;
     ProgramRun run(L"size", {});
     HWND window = run.WaitForVisibleWindow();
-    CHECK(window != nullptr);
+    if (window == nullptr)
+        host_test::Fail(__FILE__, __LINE__, "no visible window; " + run.Describe());
     RECT work_area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
     std::printf("  work area %ldx%ld, system DPI %u\n", work_area.right - work_area.left,

@@ -12,16 +12,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"ENGINE_RUNNER_WIN32_WINDOW";
 constexpr DWORD kWaitMilliseconds = 30000;
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/"));
-}
-
 // The shipped data folder beside the test folder.
 stand_in_engine::EngineProject ShippedProject() {
-    stand_in_engine::EngineProject project(ProgramFolder() + L"\\..\\Brothwell\\data");
+    stand_in_engine::EngineProject project(host_test::ShippedFolder() + L"\\data");
     project.set_entrypoint_arguments({"--flag"});
     return project;
 }
@@ -47,11 +40,9 @@ std::string Calls() {
     return StandInEngineTestCalls();
 }
 
-// Position of line in the call record after position from, or npos.
-size_t CallAt(const std::string &line, size_t from = 0) {
-    const std::string calls = "\n" + Calls();
-    const size_t found = calls.find("\n" + line + "\n", from);
-    return found == std::string::npos ? std::string::npos : found;
+// Position of a line in the call record, or npos.
+size_t CallAt(const std::string &line) {
+    return host_test::FindLine(Calls(), line);
 }
 
 bool ClassRegistered() {
@@ -342,7 +333,7 @@ HOST_TEST(creation_fails_when_a_part_of_the_engine_is_missing) {
     ResetEngine();
 
     // The engine refuses a project whose files are not there.
-    stand_in_engine::EngineProject nowhere(ProgramFolder() + L"\\no-such-data");
+    stand_in_engine::EngineProject nowhere(host_test::TestFolder() + L"\\no-such-data");
     EngineWindow window(nowhere);
     CHECK(!window.Create(L"Brothwell test", {10, 10}, {800, 600}));
     CHECK(CallAt("create failed") != std::string::npos);

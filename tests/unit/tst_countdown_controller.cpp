@@ -75,7 +75,7 @@ void TestCountdownController::init() {
     m_notifier.sent.clear();
     m_haptics.impacts = 0;
     m_platform = std::make_unique<ScopedPlatform>(
-        Platform{nullptr, &m_sound, nullptr, &m_notifier, &m_haptics});
+        Platform{.alertSound = &m_sound, .notifier = &m_notifier, .haptics = &m_haptics});
 }
 
 void TestCountdownController::cleanup() {

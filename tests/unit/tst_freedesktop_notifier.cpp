@@ -1,8 +1,8 @@
 // Desktop notifications against a private message bus with a fake notification service.
 #include "fakes/fake_platform.h"
+#include "fakes/private_bus.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
-#include "private_bus.h"
 #include "services/freedesktop_notifier.h"
 
 #include <QDBusConnection>
@@ -83,9 +83,10 @@ private:
 };
 
 void TestFreedesktopNotifier::initTestCase() {
-    if (PrivateBus::daemonPath().isEmpty())
+    if (!PrivateBus::available())
         QSKIP("dbus-daemon is not installed");
-    QVERIFY(m_bus.start());
+    const QString failure = m_bus.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestFreedesktopNotifier::cleanupTestCase() {
@@ -146,7 +147,7 @@ void TestFreedesktopNotifier::countdownEndingBehindOtherWindowsNotifies() {
     publishService();
     FreedesktopNotifier notifier(client());
     FakeAlertSound sound;
-    ScopedPlatform platform(Platform{nullptr, &sound, nullptr, &notifier, nullptr});
+    ScopedPlatform platform(Platform{.alertSound = &sound, .notifier = &notifier});
     QCOMPARE(QGuiApplication::focusWindow(), nullptr);
 
     ManualClock clock;

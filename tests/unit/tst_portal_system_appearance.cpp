@@ -1,7 +1,7 @@
 // The desktop-portal appearance against a private message bus with a fake portal on it.
 #include "services/portal_system_appearance.h"
 
-#include "private_bus.h"
+#include "fakes/private_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -154,9 +154,10 @@ private:
 };
 
 void TestPortalSystemAppearance::initTestCase() {
-    if (PrivateBus::daemonPath().isEmpty())
+    if (!PrivateBus::available())
         QSKIP("dbus-daemon is not installed");
-    QVERIFY(m_bus.start());
+    const QString failure = m_bus.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_address = m_bus.address();
     QVERIFY(QDBusConnection::connectToBus(m_address, kPortalConnection).isConnected());
     m_portalThread.start();

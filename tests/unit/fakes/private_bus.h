@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -7,8 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A message bus of our own: a dbus-daemon listening in a temporary folder, with no activatable
-// services, so that only the fakes a test puts on it can answer. Header-only.
+// A session bus of the test's own, with no activatable services, so that no real desktop
+// service can answer. Header-only; use from initTestCase() with QVERIFY(bus.start()) or skip
+// when dbus-daemon is missing.
 class PrivateBus final {
 public:
     PrivateBus() = default;
@@ -16,19 +18,18 @@ public:
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
 
-    [[nodiscard]] static QString daemonPath() {
-        return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    [[nodiscard]] static bool available() {
+        return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
     }
 
-    // Starts the daemon and reads its address; use it with QVERIFY. Skip the test first when
-    // daemonPath() is empty.
-    [[nodiscard]] bool start() {
+    // Starts the daemon and waits for its address. Empty on success, else what went wrong.
+    [[nodiscard]] QString start() {
         if (!m_dir.isValid())
-            return false;
+            return QStringLiteral("no temporary folder");
         const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
-            return false;
+            return file.errorString();
         file.write(
             QStringLiteral(
                 R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -46,17 +47,16 @@ public:
                 .arg(m_dir.path())
                 .toUtf8());
         file.close();
-
-        m_daemon.start(daemonPath(),
+        m_daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                         QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted())
-            return false;
-        // The address comes once the daemon listens; a loaded machine may take a while.
-        for (int waited = 0; !m_daemon.canReadLine() && waited < 10000; waited += 50)
-            m_daemon.waitForReadyRead(50);
+            return m_daemon.errorString();
+        if (!QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 10000))
+            return QStringLiteral("dbus-daemon printed no address");
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        return !m_address.isEmpty();
+        return m_address.isEmpty() ? QStringLiteral("dbus-daemon printed an empty address")
+                                   : QString();
     }
 
     void stop() {
@@ -67,6 +67,10 @@ public:
     }
 
     [[nodiscard]] QString address() const { return m_address; }
+    // A new named connection to the bus.
+    [[nodiscard]] QDBusConnection connect(const QString &name) const {
+        return QDBusConnection::connectToBus(m_address, name);
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,252 @@
+#include "cook_mode_state.h"
+
+#include "application/catalog_provider.h"
+#include "core/message_host.h"
+#include "core/router.h"
+#include "core/step_timer.h"
+#include "core/strings.h"
+#include "domain/catalog.h"
+#include "running_timers_model.h"
+#include "services/platform.h"
+
+#include <QMetaMethod>
+#include <QQmlEngine>
+
+#include <utility>
+
+namespace {
+
+CookModeState::CountdownFactory &defaultFactory() {
+    static CookModeState::CountdownFactory factory;
+    return factory;
+}
+
+bool readFlag(const QObject *countdown, const char *name) {
+    return countdown != nullptr && countdown->property(name).toBool();
+}
+
+} // namespace
+
+CookModeState::CookModeState(QObject *parent)
+    : QObject(parent), m_factory(defaultFactory()), m_running(new RunningTimersModel(this)) {}
+
+CookModeState::~CookModeState() {
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.countdown)
+            continue;
+        entry.countdown->disconnect(this);
+        QMetaObject::invokeMethod(entry.countdown, "dispose");
+        delete entry.countdown;
+    }
+    m_entries.clear();
+    holdScreenAwake(false);
+}
+
+void CookModeState::setCountdownFactory(CountdownFactory factory) {
+    m_factory = std::move(factory);
+}
+
+void CookModeState::setDefaultCountdownFactory(CountdownFactory factory) {
+    defaultFactory() = std::move(factory);
+}
+
+CatalogProvider *CookModeState::provider() const {
+    return m_provider;
+}
+
+void CookModeState::setProvider(CatalogProvider *provider) {
+    if (m_provider == provider)
+        return;
+    if (m_provider)
+        disconnect(m_provider, nullptr, this, nullptr);
+    m_provider = provider;
+    if (m_provider) {
+        connect(m_provider, &CatalogProvider::catalogChanged, this,
+                [this] { setCatalog(m_provider ? m_provider->catalog() : nullptr); });
+    }
+    emit providerChanged();
+    setCatalog(m_provider ? m_provider->catalog() : nullptr);
+}
+
+void CookModeState::setCatalog(std::shared_ptr<const Catalog> catalog) {
+    // The recipe is fixed for the life of the view once it has been looked up.
+    if (m_lookedUp || catalog == m_catalog)
+        return;
+    m_catalog = std::move(catalog);
+    lookUp();
+}
+
+void CookModeState::setRecipeId(qint64 id) {
+    if (m_lookedUp || id == m_recipeId)
+        return;
+    m_recipeId = id;
+    lookUp();
+}
+
+void CookModeState::setLocation(const QString &location) {
+    if (m_lookedUp || location == m_location)
+        return;
+    m_location = location;
+    const Router::Match match = Router::match(location);
+    m_recipeId = match.kind == Router::Cook ? match.id : -1;
+    lookUp();
+}
+
+void CookModeState::lookUp() {
+    m_hasCatalog = m_catalog != nullptr;
+    const Recipe *recipe = m_catalog ? m_catalog->recipe(m_recipeId) : nullptr;
+    m_found = recipe != nullptr;
+    if (recipe) {
+        m_lookedUp = true;
+        m_name = recipe->name;
+        m_steps = recipe->instructions;
+        m_tip = recipe->tip;
+        m_ingredients = recipe->ingredients;
+        m_alcoholWords = m_catalog->alcoholForRecipe(*recipe);
+        const Sauce *sauce = m_catalog->sauce(recipe->sauceId);
+        m_hasSauce = sauce != nullptr;
+        m_sauceName = sauce ? sauce->name : QString();
+        m_sauceIngredients = sauce ? sauce->ingredients : QStringList();
+    }
+    emit recipeChanged();
+    emit progressChanged();
+    if (m_found)
+        holdScreenAwake(true);
+}
+
+QString CookModeState::progressText() const {
+    return m_steps.isEmpty() ? QString() : S::stepOf(m_current + 1, stepCount());
+}
+
+double CookModeState::progress() const {
+    return m_steps.isEmpty() ? 0.0 : double(m_current + 1) / double(stepCount());
+}
+
+QObject *CookModeState::timerFor(int index) {
+    if (index < 0 || index >= stepCount())
+        return nullptr;
+    const std::optional<StepTime> time = findStepTime(m_steps.at(index));
+    if (!time)
+        return nullptr;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.step == index)
+            return entry.countdown;
+    }
+    if (!m_factory)
+        return nullptr;
+    const QString label = m_name + QStringLiteral(" · ") + S::stepOf(index + 1, stepCount());
+    QObject *countdown = m_factory(time->duration, label, this);
+    if (!countdown)
+        return nullptr;
+    countdown->setParent(this);
+    // The view asks for it from QML; it stays ours.
+    QQmlEngine::setObjectOwnership(countdown, QQmlEngine::CppOwnership);
+    const QMetaObject *meta = countdown->metaObject();
+    const int signal = meta->indexOfSignal("changed()");
+    if (signal >= 0) {
+        connect(countdown, meta->method(signal), this,
+                metaObject()->method(metaObject()->indexOfSlot("onCountdownChanged()")));
+    }
+    m_entries.append({index, countdown, false, false});
+    return countdown;
+}
+
+QList<QObject *> CookModeState::countdowns() const {
+    QList<QObject *> out;
+    for (const Entry &entry : m_entries)
+        out.append(entry.countdown);
+    return out;
+}
+
+void CookModeState::onCountdownChanged() {
+    const QObject *countdown = sender();
+    for (Entry &entry : m_entries) {
+        if (entry.countdown != countdown)
+            continue;
+        const bool finished = readFlag(countdown, "finished");
+        const bool active = finished || readFlag(countdown, "running");
+        const bool newlyFinished = finished && !entry.finished;
+        entry.finished = finished;
+        // Ticks that change only the time left leave the strip as it is.
+        if (active != entry.active) {
+            entry.active = active;
+            rebuildStrip();
+        }
+        if (newlyFinished && entry.step != m_current)
+            emit announcement(S::stepTimerChipFinished(entry.step + 1));
+        return;
+    }
+}
+
+void CookModeState::rebuildStrip() {
+    QList<RunningTimersModel::Chip> chips;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.active && entry.step != m_current && entry.countdown)
+            chips.append({entry.step, entry.countdown});
+    }
+    m_running->update(chips);
+}
+
+void CookModeState::goTo(int index) {
+    if (index < 0 || index >= stepCount())
+        return;
+    m_target = index;
+    emit moveRequested(index);
+}
+
+void CookModeState::next() {
+    goTo(m_target + 1);
+}
+
+void CookModeState::previous() {
+    goTo(m_target - 1);
+}
+
+bool CookModeState::turnByWheel(int angleDeltaX) {
+    constexpr int kNotch = 120;
+    // A turn the other way starts afresh.
+    if ((m_wheel > 0 && angleDeltaX < 0) || (m_wheel < 0 && angleDeltaX > 0))
+        m_wheel = 0;
+    m_wheel += angleDeltaX;
+    while (m_wheel >= kNotch) {
+        m_wheel -= kNotch;
+        previous();
+    }
+    while (m_wheel <= -kNotch) {
+        m_wheel += kNotch;
+        next();
+    }
+    return true;
+}
+
+void CookModeState::settle(int index) {
+    if (index < 0 || index >= stepCount())
+        return;
+    m_target = index;
+    if (index == m_current)
+        return;
+    m_current = index;
+    emit currentStepChanged();
+    emit progressChanged();
+    rebuildStrip();
+}
+
+void CookModeState::finish() {
+    if (MessageHost *messages = MessageHost::instance())
+        messages->show(QStringLiteral("Enjoy your bowl!"));
+    Router *router = Router::instance();
+    if (router && router->canGoBack())
+        router->back();
+}
+
+void CookModeState::holdScreenAwake(bool hold) {
+    if (hold == (m_inhibitor != nullptr))
+        return;
+    if (hold) {
+        m_inhibitor = Platform::get().idleInhibitor;
+        if (m_inhibitor)
+            m_inhibitor->inhibit(QString::fromLatin1(kIdleReason));
+    } else {
+        std::exchange(m_inhibitor, nullptr)->release();
+    }
+}

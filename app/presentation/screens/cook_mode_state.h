@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class Catalog;
+class CatalogProvider;
+class IdleInhibitor;
+class RunningTimersModel;
+
+// Cook mode for one recipe: its steps one page at a time, a countdown for every step that
+// names a time (created the first time its page is built, kept across steps, started by the
+// user), and the strip of the countdowns active on other steps. While a recipe is shown the
+// screen is kept from blanking. Destroying the state disposes every countdown, so nothing
+// keeps ticking or sounding, and lets the screen blank again.
+class CookModeState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_DISABLE_COPY_MOVE(CookModeState)
+    Q_MOC_INCLUDE("application/catalog_provider.h")
+    Q_MOC_INCLUDE("presentation/screens/running_timers_model.h")
+
+    Q_PROPERTY(CatalogProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    // The route's id; -1 names nothing. Set once, before the catalog arrives or after.
+    Q_PROPERTY(qint64 recipeId READ recipeId WRITE setRecipeId NOTIFY recipeChanged)
+    // The route it was opened by ("/recipe/{id}/cook"): sets recipeId, exactly, from the text.
+    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY recipeChanged)
+    Q_PROPERTY(bool hasCatalog READ hasCatalog NOTIFY recipeChanged)
+    // A catalog is there and holds the recipe.
+    Q_PROPERTY(bool found READ found NOTIFY recipeChanged)
+    Q_PROPERTY(QString recipeName READ recipeName NOTIFY recipeChanged)
+    Q_PROPERTY(QStringList steps READ steps NOTIFY recipeChanged)
+    Q_PROPERTY(int stepCount READ stepCount NOTIFY recipeChanged)
+    Q_PROPERTY(QString tip READ tip NOTIFY recipeChanged)
+    Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY recipeChanged)
+    Q_PROPERTY(QStringList alcoholWords READ alcoholWords NOTIFY recipeChanged)
+    Q_PROPERTY(bool hasSauce READ hasSauce NOTIFY recipeChanged)
+    Q_PROPERTY(QString sauceName READ sauceName NOTIFY recipeChanged)
+    Q_PROPERTY(QStringList sauceIngredients READ sauceIngredients NOTIFY recipeChanged)
+    // The step shown, from 0: where the pager last settled.
+    Q_PROPERTY(int currentStep READ currentStep NOTIFY currentStepChanged)
+    // "Step {n} of {m}" for the current step; empty without steps.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    // (current step + 1) / steps; 0 without steps.
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(bool onFirstStep READ onFirstStep NOTIFY progressChanged)
+    Q_PROPERTY(bool onLastStep READ onLastStep NOTIFY progressChanged)
+    Q_PROPERTY(RunningTimersModel *runningTimers READ runningTimers CONSTANT)
+
+public:
+    // Makes the countdown of a step: not started, `duration` long, named `label` where it
+    // tells the user that its time is up. The object needs the properties `running` and
+    // `finished`, the signal `changed()` and the invokable `dispose()`. The state owns it.
+    using CountdownFactory = std::function<QObject *(std::chrono::seconds duration,
+                                                     const QString &label, QObject *parent)>;
+
+    static constexpr auto kIdleReason = "Cook mode is open";
+
+    explicit CookModeState(QObject *parent = nullptr);
+    // Disposes every countdown and ends the idle inhibition.
+    ~CookModeState() override;
+
+    // The countdowns of the application by default; tests pass their own.
+    void setCountdownFactory(CountdownFactory factory);
+    // The default factory. Null until one is set (the application sets it at start).
+    static void setDefaultCountdownFactory(CountdownFactory factory);
+
+    [[nodiscard]] CatalogProvider *provider() const;
+    void setProvider(CatalogProvider *provider);
+    // For tests: the catalog to look the recipe up in, instead of a provider's.
+    void setCatalog(std::shared_ptr<const Catalog> catalog);
+    [[nodiscard]] qint64 recipeId() const { return m_recipeId; }
+    void setRecipeId(qint64 id);
+    [[nodiscard]] QString location() const { return m_location; }
+    void setLocation(const QString &location);
+
+    [[nodiscard]] bool hasCatalog() const { return m_hasCatalog; }
+    [[nodiscard]] bool found() const { return m_found; }
+    [[nodiscard]] QString recipeName() const { return m_name; }
+    [[nodiscard]] QStringList steps() const { return m_steps; }
+    [[nodiscard]] int stepCount() const { return int(m_steps.size()); }
+    [[nodiscard]] QString tip() const { return m_tip; }
+    [[nodiscard]] QStringList ingredients() const { return m_ingredients; }
+    [[nodiscard]] QStringList alcoholWords() const { return m_alcoholWords; }
+    [[nodiscard]] bool hasSauce() const { return m_hasSauce; }
+    [[nodiscard]] QString sauceName() const { return m_sauceName; }
+    [[nodiscard]] QStringList sauceIngredients() const { return m_sauceIngredients; }
+
+    [[nodiscard]] int currentStep() const { return m_current; }
+    [[nodiscard]] QString progressText() const;
+    [[nodiscard]] double progress() const;
+    [[nodiscard]] bool onFirstStep() const { return m_current <= 0; }
+    [[nodiscard]] bool onLastStep() const { return m_current >= stepCount() - 1; }
+    [[nodiscard]] RunningTimersModel *runningTimers() const { return m_running; }
+
+    // The countdown of step `index`, created on first use; null when the step names no time
+    // (or there is no such step).
+    Q_INVOKABLE QObject *timerFor(int index);
+    // The countdowns created so far, in creation order.
+    [[nodiscard]] QList<QObject *> countdowns() const;
+
+    // Moves the pager to step `index` (moveRequested); any other index is ignored. The current
+    // step changes when the pager settles there.
+    Q_INVOKABLE void goTo(int index);
+    // The step after / before the one the pager is on or heading to, so that a held key moves
+    // on at every repeat. Nothing happens past the ends; neither ever finishes.
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void previous();
+    // A horizontal wheel: every notch (120) towards the right moves one step on, towards the
+    // left one step back; a touchpad's smaller deltas add up. Returns true: the wheel is used.
+    Q_INVOKABLE bool turnByWheel(int angleDeltaX);
+    // The pager has come to rest on `index`.
+    Q_INVOKABLE void settle(int index);
+    // "Finish": "Enjoy your bowl!" and back to the screen below, when there is one.
+    Q_INVOKABLE void finish();
+
+signals:
+    void providerChanged();
+    void recipeChanged();
+    void currentStepChanged();
+    void progressChanged();
+    // The view moves its pager to `index`.
+    void moveRequested(int index);
+    // Read out to screen readers: a countdown of another step ran out.
+    void announcement(const QString &text);
+
+private slots:
+    void onCountdownChanged();
+
+private:
+    struct Entry {
+        int step = -1;
+        QPointer<QObject> countdown;
+        bool active = false;
+        bool finished = false;
+    };
+
+    void lookUp();
+    void rebuildStrip();
+    void holdScreenAwake(bool hold);
+
+    QPointer<CatalogProvider> m_provider;
+    std::shared_ptr<const Catalog> m_catalog;
+    CountdownFactory m_factory;
+    qint64 m_recipeId = -1;
+    QString m_location;
+    bool m_hasCatalog = false;
+    bool m_found = false;
+    bool m_lookedUp = false;
+    QString m_name;
+    QStringList m_steps;
+    QString m_tip;
+    QStringList m_ingredients;
+    QStringList m_alcoholWords;
+    bool m_hasSauce = false;
+    QString m_sauceName;
+    QStringList m_sauceIngredients;
+    int m_current = 0;
+    int m_target = 0;
+    int m_wheel = 0;        // angle not yet turned into a step
+    QList<Entry> m_entries; // creation order
+    RunningTimersModel *m_running;
+    // The inhibitor asked to keep the screen awake, while it is asked.
+    IdleInhibitor *m_inhibitor = nullptr;
+};
