@@ -32,6 +32,22 @@ public:
     virtual void play() = 0;
 };
 
+// Keeps the screen from blanking or locking while the user follows the application from a
+// distance (cook mode). Requests nest: the screen may blank again once every inhibit() has had
+// its release().
+class IdleInhibitor {
+public:
+    IdleInhibitor() = default;
+    virtual ~IdleInhibitor() = default;
+    IdleInhibitor(const IdleInhibitor &) = delete;
+    IdleInhibitor &operator=(const IdleInhibitor &) = delete;
+
+    // Returns at once; where the desktop cannot be asked nothing happens.
+    virtual void inhibit(const QString &reason) = 0;
+    // Ends one inhibit(); returns at once. Without a matching inhibit() it does nothing.
+    virtual void release() = 0;
+};
+
 // Desktop notifications, for news the user should see while another window is in front.
 class DesktopNotifier {
 public:
@@ -54,45 +70,31 @@ public:
 
     // Requests a heavy haptic impact; returns at once.
     virtual void heavyImpact() = 0;
-    // Keeps the screen from blanking or locking while the user follows the application from a
-    // distance (cook mode). Requests nest: the screen may blank again once every inhibit() has had
-    // its release().
-    class IdleInhibitor {
-    public:
-        IdleInhibitor() = default;
-        virtual ~IdleInhibitor() = default;
-        IdleInhibitor(const IdleInhibitor &) = delete;
-        IdleInhibitor &operator=(const IdleInhibitor &) = delete;
+};
 
-        // Returns at once; where the desktop cannot be asked nothing happens.
-        virtual void inhibit(const QString &reason) = 0;
-        // Ends one inhibit(); returns at once. Without a matching inhibit() it does nothing.
-        virtual void release() = 0;
-    };
+class AppInfo {
+public:
+    AppInfo() = default;
+    virtual ~AppInfo() = default;
+    AppInfo(const AppInfo &) = delete;
+    AppInfo &operator=(const AppInfo &) = delete;
 
-    class AppInfo {
-    public:
-        AppInfo() = default;
-        virtual ~AppInfo() = default;
-        AppInfo(const AppInfo &) = delete;
-        AppInfo &operator=(const AppInfo &) = delete;
+    [[nodiscard]] virtual QString version() const = 0;
+    [[nodiscard]] virtual QString buildNumber() const = 0;
+};
 
-        [[nodiscard]] virtual QString version() const = 0;
-        [[nodiscard]] virtual QString buildNumber() const = 0;
-    };
+// The registry of the host's implementations. It holds pointers it does not own: the host
+// keeps the implementations alive while the application runs. Every entry may be null.
+struct Platform {
+    UrlOpener *urlOpener = nullptr;
+    AlertSound *alertSound = nullptr;
+    AppInfo *appInfo = nullptr;
+    DesktopNotifier *notifier = nullptr;
+    // Null where there is no haptic device (desktops): the request then has no effect.
+    Haptics *haptics = nullptr;
+    IdleInhibitor *idleInhibitor = nullptr;
 
-    // The registry of the host's implementations. It holds pointers it does not own: the host
-    // keeps the implementations alive while the application runs. Every entry may be null.
-    struct Platform {
-        UrlOpener *urlOpener = nullptr;
-        AlertSound *alertSound = nullptr;
-        AppInfo *appInfo = nullptr;
-        DesktopNotifier *notifier = nullptr;
-        // Null where there is no haptic device (desktops): the request then has no effect.
-        Haptics *haptics = nullptr;
-        IdleInhibitor *idleInhibitor = nullptr;
-
-        // Replaces the whole registry; UI thread only.
-        static void set(const Platform &platform);
-        [[nodiscard]] static const Platform &get();
-    };
+    // Replaces the whole registry; UI thread only.
+    static void set(const Platform &platform);
+    [[nodiscard]] static const Platform &get();
+};
