@@ -161,7 +161,8 @@ void TestRecipeDetail::openTimerNoteAndHeart() {
     QQuickItem *field =
         find([](QQuickItem *i) { return i->objectName() == QStringLiteral("noteField"); }).value(0);
     reveal(field);
-    QTest::keyClicks(m_app->window(), QStringLiteral("  extra chili "));
+    for (const QChar c : QStringLiteral("  extra chili "))
+        QTest::keyClick(m_app->window(), c.toLatin1());
     QQuickItem *save = shownNamed(QStringLiteral("saveNote"));
     QVERIFY(save && save->isEnabled());
     click(save);
