@@ -1,6 +1,7 @@
 #include "entry.h"
 
 #include "application/app_container.h"
+#include "application/save_failure_notice.h"
 #include "application/theme_mode_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
@@ -59,6 +60,7 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     Router::setInstance(app->m_router.get());
     app->m_messages = std::make_unique<MessageHost>(nullptr);
     MessageHost::setInstance(app->m_messages.get());
+    reportSaveFailures(*app->m_userData, *app->m_messages);
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brothwell"));
     // The one supported locale; numbers and dates never follow the desktop's.

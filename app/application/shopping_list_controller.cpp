@@ -1,6 +1,7 @@
 #include "shopping_list_controller.h"
 
 #include "app_container.h"
+#include "core/case_fold.h"
 #include "data/user_data_repository.h"
 
 #include <QJSEngine>
@@ -16,10 +17,10 @@ int countOpen(const QList<ShoppingItem> &items) {
                              [](const ShoppingItem &item) { return !item.done; }));
 }
 
-// Lines match ignoring case. QString::toLower() applies the full Unicode lower-case
-// mapping and trimmed() strips exactly the Unicode White_Space characters.
+// Lines match ignoring case, by full Unicode case folding; trimmed() strips exactly the
+// Unicode White_Space characters.
 QString keyOf(const QString &text) {
-    return text.toLower();
+    return foldCase(text);
 }
 
 } // namespace

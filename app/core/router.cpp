@@ -130,6 +130,8 @@ Router::Match Router::match(const QString &location) {
     }
     if (path == u"/settings")
         return {Settings, -1, -1};
+    if (path == u"/settings/licenses")
+        return {Licenses, -1, -1};
     if (!path.startsWith(u'/'))
         return {};
 

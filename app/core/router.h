@@ -72,7 +72,8 @@ class Router final : public QObject {
     Q_PROPERTY(QList<bool> builtTabs READ builtTabs NOTIFY builtTabsChanged)
     Q_PROPERTY(int tabCount READ tabCount CONSTANT)
 public:
-    enum Kind { Tab, Recipe, Cook, Sauce, Settings, NotFound };
+    // Licenses: the open-source licence page, opened from the settings screen.
+    enum Kind { Tab, Recipe, Cook, Sauce, Settings, NotFound, Licenses };
     Q_ENUM(Kind)
 
     struct Match {

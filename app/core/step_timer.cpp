@@ -5,9 +5,6 @@
 #include <QStringView>
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
 
 // findStepTime is equivalent to the first match of the ECMAScript pattern (case-insensitive, no
@@ -91,34 +88,39 @@ int unitAt(const char16_t *d, qsizetype n, qsizetype u, qsizetype &end) {
 }
 
 // Whole seconds of number text [b, e) times factor, rounded half away from zero, or -1 when the
-// result is out of range. Parsed and multiplied in double precision, as the pattern's users in
-// other languages do, so that ".5" edge cases round the same way.
+// result is out of range. Worked out from the decimal digits exactly: in binary floating point
+// 1.025 * 60 comes out just below 61.5 and would round down.
 qint64 wholeSeconds(const char16_t *d, qsizetype b, qsizetype e, int factor) {
-    // Anything with six or more integer digits after leading zeros is at least 100000 seconds;
-    // rejecting it here keeps huge numbers away from the parser.
+    qsizetype point = b;
+    while (point < e && isDigit(d[point]))
+        ++point;
+    // Anything with six or more integer digits after leading zeros is at least 100000 seconds.
     qsizetype i = b;
-    while (i < e && d[i] == u'0')
+    while (i < point && d[i] == u'0')
         ++i;
-    qsizetype intDigits = 0;
-    while (i + intDigits < e && isDigit(d[i + intDigits]))
-        ++intDigits;
-    if (intDigits > 5)
+    if (point - i > 5)
         return -1;
+    qint64 whole = 0;
+    for (; i < point; ++i)
+        whole = whole * 10 + (d[i] - u'0');
 
-    std::string ascii;
-    ascii.reserve(size_t(e - b));
-    for (qsizetype k = b; k < e; ++k)
-        ascii.push_back(char(d[k]));
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ec == std::errc::result_out_of_range)
-        value = 0; // only underflow remains possible: a vanishingly small time
-    else if (ec != std::errc() || ptr != ascii.data() + ascii.size())
+    // The fraction times factor, digit by digit from the right: what carries out of the
+    // leftmost digit is the fraction's whole seconds, and the leftmost digit left over
+    // (the first decimal of the product) decides the rounding.
+    std::string fraction;
+    for (qsizetype k = point + 1; k < e; ++k)
+        fraction.push_back(char(d[k] - u'0'));
+    int carry = 0;
+    for (auto it = fraction.rbegin(); it != fraction.rend(); ++it) {
+        const int t = *it * factor + carry;
+        *it = char(t % 10);
+        carry = t / 10;
+    }
+    const bool roundUp = !fraction.empty() && fraction.front() >= 5;
+    const qint64 seconds = whole * factor + carry + (roundUp ? 1 : 0);
+    if (seconds < kMinSeconds || seconds > kMaxSeconds)
         return -1;
-    const double rounded = std::round(value * factor);
-    if (!(rounded >= double(kMinSeconds) && rounded <= double(kMaxSeconds)))
-        return -1;
-    return qint64(rounded);
+    return seconds;
 }
 
 } // namespace

@@ -75,3 +75,7 @@ QString S::numberedStep(qsizetype n, const QString &text) {
 QString S::stepNumber(qsizetype n) {
     return QString::number(n) + u'.';
 }
+
+QString S::saveFailed() {
+    return u"Could not save your changes. They will be lost when Brothwell closes."_s;
+}

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] static QString pageOfPages(qsizetype page, qsizetype pages);
     // "{n}. {text}", a numbered step of the share text.
     [[nodiscard]] static QString numberedStep(qsizetype n, const QString &text);
+    // The one message shown when the user's changes could not be saved.
+    [[nodiscard]] static QString saveFailed();
     // "{n}.", the number cell of a document step.
     [[nodiscard]] static QString stepNumber(qsizetype n);
 };

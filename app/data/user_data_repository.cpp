@@ -1,32 +1,27 @@
 #include "user_data_repository.h"
 
 #include "domain/json_value.h"
+#include "domain/utf8.h"
+#include "ini_format.h"
+#include "preferences_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QVariant>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
 namespace {
 
-const QString favoritesKey = QStringLiteral("favorites");
-const QString shoppingListKey = QStringLiteral("shopping_list");
-const QString notesKey = QStringLiteral("notes");
-const QString themeModeKey = QStringLiteral("theme_mode");
+const QByteArray favoritesKey = QByteArrayLiteral("favorites");
+const QByteArray shoppingListKey = QByteArrayLiteral("shopping_list");
+const QByteArray notesKey = QByteArrayLiteral("notes");
+const QByteArray themeModeKey = QByteArrayLiteral("theme_mode");
 
-QString statusText(QSettings::Status status) {
-    switch (status) {
-    case QSettings::AccessError:
-        return QStringLiteral("cannot be read or written");
-    case QSettings::FormatError:
-        return QStringLiteral("is not a valid settings file");
-    case QSettings::NoError:
-        break;
-    }
-    return QString();
+// Where QSettings keeps the INI file of organisation "Quillfern", application "Brothwell".
+QString usersStorePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1String("/Quillfern/Brothwell.ini");
 }
 
 } // namespace
@@ -35,96 +30,72 @@ UserDataRepository::UserDataRepository() = default;
 
 UserDataRepository::UserDataRepository(QString filePath) : m_path(std::move(filePath)) {}
 
-// Destroying the QSettings saves what is still pending.
+// Destroying the file saves what is still pending.
 UserDataRepository::~UserDataRepository() = default;
 
 UserDataRepository::InitResult UserDataRepository::init() {
-    if (m_settings)
+    if (m_file)
         return {};
-    auto settings =
-        m_path.isEmpty()
-            ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                          QStringLiteral("Quillfern"), QStringLiteral("Brothwell"))
-            : std::make_unique<QSettings>(m_path, QSettings::IniFormat);
-    // Only our own file: no organisation-wide or system-wide values mixed in.
-    settings->setFallbacksEnabled(false);
-    const QString path = settings->fileName();
-    auto failure = [&](const QString &why) {
-        return InitResult{false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why)};
-    };
-
-    // Nothing has been written yet, so giving up here leaves the file as it was.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return failure(QStringLiteral("is not a file"));
-    if (settings->status() != QSettings::NoError)
-        return failure(statusText(settings->status()));
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (info.exists()) {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            return failure(QStringLiteral("cannot be read (%1)").arg(probe.errorString()));
-        // Notes are private: a file that others may read (an older copy, a restored backup)
-        // is made private again, and every later save keeps that.
-        const auto othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if ((probe.permissions() & othersBits) && !probe.setPermissions(ownerOnly))
-            return failure(QStringLiteral("cannot be made private (%1)").arg(probe.errorString()));
-    } else {
-        // Create the file private to its owner before the first save: the save replaces the
-        // file through a temporary file that takes over the permissions of the existing one.
-        if (!QDir().mkpath(info.absolutePath()))
-            return failure(QStringLiteral("its folder cannot be created"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
-            if (!QFileInfo::exists(path))
-                return failure(QStringLiteral("cannot be created (%1)").arg(file.errorString()));
-        } else {
-            file.close();
-            file.setPermissions(ownerOnly); // whatever the umask
-        }
-    }
-    m_settings = std::move(settings);
+    auto file = std::make_unique<PreferencesFile>(m_path.isEmpty() ? usersStorePath() : m_path);
+    const PreferencesFile::OpenResult opened = file->open();
+    if (!opened.ok)
+        return {false, opened.errorString};
+    m_file = std::move(file);
     return {};
 }
 
 QString UserDataRepository::fileName() const {
-    return m_settings ? m_settings->fileName() : QString();
+    return m_file ? m_file->path() : QString();
 }
 
-QSettings &UserDataRepository::p() const {
-    if (!m_settings)
+PreferencesFile &UserDataRepository::p() const {
+    if (!m_file)
         throw std::logic_error("UserDataRepository.init() was not called");
-    return *m_settings;
+    return *m_file;
 }
 
-bool UserDataRepository::write(const QString &key, const QVariant &value) {
-    QSettings &settings = p();
-    settings.setValue(key, value);
-    return settings.status() == QSettings::NoError;
+bool UserDataRepository::flush() {
+    return p().save();
 }
 
-std::optional<QString> UserDataRepository::text(const QString &key) const {
-    const QVariant v = p().value(key);
-    if (v.typeId() != QMetaType::QString)
+void UserDataRepository::setSaveFailureHandler(std::function<void(const QString &)> handler) {
+    PreferencesFile &file = p();
+    QObject::disconnect(&file, &PreferencesFile::saveFailed, nullptr, nullptr);
+    if (handler)
+        QObject::connect(&file, &PreferencesFile::saveFailed, &file, std::move(handler));
+}
+
+bool UserDataRepository::write(const QByteArray &key, QByteArray raw) {
+    PreferencesFile &file = p();
+    file.setRawValue(key, std::move(raw));
+    return !file.isFailing();
+}
+
+std::optional<QString> UserDataRepository::text(const QByteArray &key) const {
+    const std::optional<QByteArray> raw = p().rawValue(key);
+    if (!raw)
         return std::nullopt;
-    return v.toString();
+    const ini::Value value = ini::decode(*raw);
+    if (value.isList)
+        return std::nullopt;
+    return ini::plainText(value.items.constFirst());
 }
 
 QList<qint64> UserDataRepository::getFavorites() const {
-    const QVariant v = p().value(favoritesKey);
-    // One element reads back from the INI file as a plain text.
-    QStringList elements;
-    if (v.typeId() == QMetaType::QStringList)
-        elements = v.toStringList();
-    else if (v.typeId() == QMetaType::QString)
-        elements = QStringList{v.toString()};
+    const std::optional<QByteArray> raw = p().rawValue(favoritesKey);
+    if (!raw)
+        return {};
+    // One element reads as a plain text, several as a list; each stands on its own.
+    const ini::Value value = ini::decode(*raw);
     QList<qint64> ids;
-    for (const QString &element : std::as_const(elements)) {
-        const std::optional<qint64> id = json::parseDecimal(element);
-        if (id && !ids.contains(*id))
+    QSet<qint64> seen;
+    for (const QString &element : value.items) {
+        const std::optional<QString> text = ini::plainText(element);
+        const std::optional<qint64> id = text ? json::parseDecimal(*text) : std::nullopt;
+        if (id && !seen.contains(*id)) {
+            seen.insert(*id);
             ids.append(*id);
+        }
     }
     return ids;
 }
@@ -134,7 +105,7 @@ bool UserDataRepository::setFavorites(const QList<qint64> &ids) {
     elements.reserve(ids.size());
     for (qint64 id : ids)
         elements.append(QString::number(id));
-    return write(favoritesKey, elements);
+    return write(favoritesKey, ini::encodeList(elements));
 }
 
 QList<ShoppingItem> UserDataRepository::getShoppingList() const {
@@ -163,7 +134,7 @@ bool UserDataRepository::setShoppingList(const QList<ShoppingItem> &items) {
         item.appendJson(out);
     }
     out += ']';
-    return write(shoppingListKey, QString::fromUtf8(out));
+    return write(shoppingListKey, ini::encodeText(utf8::decode(out)));
 }
 
 NoteMap UserDataRepository::getNotes() const {
@@ -173,20 +144,33 @@ NoteMap UserDataRepository::getNotes() const {
     const std::optional<json::Value> doc = json::parse(stored->toUtf8());
     if (!doc || !doc->isObject())
         return {};
-    NoteMap notes;
+    // A repeated id keeps the place of its first entry and the value of its last.
+    QList<std::pair<qint64, const json::Value *>> entries;
+    QHash<qint64, qsizetype> index;
     for (const json::Member &member : doc->members()) {
         const std::optional<qint64> id = json::parseDecimal(member.key);
         if (!id)
             continue;
-        if (!member.value.isString())
-            return {};
-        notes.insert(*id, member.value.toString());
+        const auto it = index.constFind(*id);
+        if (it == index.cend()) {
+            index.insert(*id, entries.size());
+            entries.append({*id, &member.value});
+        } else {
+            entries[*it].second = &member.value;
+        }
     }
-    return notes;
+    QList<NoteMap::Entry> notes;
+    notes.reserve(entries.size());
+    for (const auto &[id, value] : std::as_const(entries)) {
+        if (!value->isString())
+            return {};
+        notes.append({id, value->toString()});
+    }
+    return NoteMap(std::move(notes));
 }
 
 bool UserDataRepository::setNotes(const NoteMap &notes) {
-    return write(notesKey, QString::fromUtf8(notes.toJson()));
+    return write(notesKey, ini::encodeText(utf8::decode(notes.toJson())));
 }
 
 ThemeMode UserDataRepository::getThemeMode() const {
@@ -194,5 +178,5 @@ ThemeMode UserDataRepository::getThemeMode() const {
 }
 
 bool UserDataRepository::setThemeMode(ThemeMode mode) {
-    return write(themeModeKey, themeModeName(mode));
+    return write(themeModeKey, ini::encodeText(themeModeName(mode)));
 }

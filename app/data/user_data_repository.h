@@ -7,15 +7,18 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
-class QSettings;
+class PreferencesFile;
 
 // The user's favourites, shopping list, notes and theme choice in the preferences store: an
 // INI file read into memory when opened ($XDG_CONFIG_HOME/Quillfern/Brothwell.ini). Reads
 // answer from memory; writes update memory at once and reach the disk from the event loop
 // (and at the latest when the repository is destroyed), each save replacing the file
-// atomically. The file is private to its owner (mode 0600).
+// atomically. The file is private to its owner (mode 0600). Values are only ever read as
+// texts; a key's stored text, decodable or not, stays byte for byte until that key is written.
 //
 // Every getter and setter throws std::logic_error("UserDataRepository.init() was not
 // called") until init() has succeeded.
@@ -34,15 +37,15 @@ public:
     Q_DISABLE_COPY_MOVE(UserDataRepository)
 
     // Opens the store and loads it into memory. Fails, leaving the file untouched, when the
-    // file cannot be read or parsed or the path is not a file; a second call after success
-    // does nothing.
+    // file cannot be read or parsed or the path names something other than a file (a folder,
+    // a FIFO); a second call after success does nothing.
     InitResult init();
-    [[nodiscard]] bool isOpen() const { return m_settings != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
     // The INI file's path; empty before init().
     [[nodiscard]] QString fileName() const;
 
-    // "favorites": decimal ids in order; elements that do not parse are dropped, repeats
-    // collapse.
+    // "favorites": decimal ids in order; elements that do not parse (typed "@..." elements
+    // included) are dropped, repeats collapse.
     [[nodiscard]] QList<qint64> getFavorites() const;
     bool setFavorites(const QList<qint64> &ids);
 
@@ -51,7 +54,8 @@ public:
     bool setShoppingList(const QList<ShoppingItem> &items);
 
     // "notes": a JSON object from decimal id to note text, in map order. Keys that are not
-    // integers are skipped; a non-string value under an integer key reads as no notes.
+    // integers are skipped; a repeated key counts with its last value; a non-string value
+    // under an integer key reads as no notes.
     [[nodiscard]] NoteMap getNotes() const;
     bool setNotes(const NoteMap &notes);
 
@@ -59,15 +63,21 @@ public:
     [[nodiscard]] ThemeMode getThemeMode() const;
     bool setThemeMode(ThemeMode mode);
 
-    // Setters return whether the store reports no error once the value is queued; a failed
-    // disk write shows in later calls.
+    // Setters return false while saves are failing: the value is kept in memory and the next
+    // save tries again.
+
+    // Saves what is pending now; true when the file holds every change.
+    bool flush();
+    // Called with the reason when a save fails after the last one succeeded; not again until
+    // a save has succeeded. Set after init().
+    void setSaveFailureHandler(std::function<void(const QString &reason)> handler);
 
 private:
-    [[nodiscard]] QSettings &p() const;
-    bool write(const QString &key, const QVariant &value);
-    // The stored text of key, or none when absent or not a text.
-    [[nodiscard]] std::optional<QString> text(const QString &key) const;
+    [[nodiscard]] PreferencesFile &p() const;
+    bool write(const QByteArray &key, QByteArray raw);
+    // The stored text of key, or none when absent or not a plain text.
+    [[nodiscard]] std::optional<QString> text(const QByteArray &key) const;
 
     QString m_path; // empty: the user's store
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<PreferencesFile> m_file;
 };

@@ -1,5 +1,7 @@
 #include "json_value.h"
 
+#include "utf8.h"
+
 #include <charconv>
 #include <limits>
 
@@ -364,7 +366,7 @@ private:
             if (c == '"') {
                 const auto *chars = reinterpret_cast<const char *>(run);
                 out = ascii ? QString::fromLatin1(chars, m_pos - run)
-                            : QString::fromUtf8(chars, m_pos - run);
+                            : utf8::decode(QByteArrayView(chars, m_pos - run));
                 ++m_pos;
                 return true;
             }
@@ -386,11 +388,12 @@ private:
             return fail("unterminated string");
 
         // Slow path: escapes present.
-        out = QString::fromUtf8(reinterpret_cast<const char *>(run), m_pos - run);
+        // A byte order mark inside the text is a character like any other: U+FEFF stays.
+        out = utf8::decode(QByteArrayView(run, m_pos - run));
         run = m_pos;
         auto flush = [&] {
             if (m_pos > run)
-                out += QString::fromUtf8(reinterpret_cast<const char *>(run), m_pos - run);
+                out += utf8::decode(QByteArrayView(run, m_pos - run));
         };
         while (m_pos < m_end) {
             const uchar c = *m_pos;
@@ -539,19 +542,7 @@ void appendString(QByteArray &out, QStringView s) {
             escapeUnit(u);
             continue;
         }
-        if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
+        utf8::append(out, code);
     }
     out += '"';
 }

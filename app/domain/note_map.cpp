@@ -4,6 +4,8 @@
 
 NoteMap::NoteMap(QList<Entry> entries) {
     // Later duplicates replace earlier ones in place, as insert() does.
+    m_entries.reserve(entries.size());
+    m_index.reserve(entries.size());
     for (auto &[id, text] : entries)
         insert(id, text);
 }
@@ -15,16 +17,22 @@ QString NoteMap::value(qint64 id) const {
 
 void NoteMap::insert(qint64 id, const QString &text) {
     const qsizetype i = indexOf(id);
-    if (i < 0)
+    if (i < 0) {
+        m_index.insert(id, m_entries.size());
         m_entries.append({id, text});
-    else
+    } else {
         m_entries[i].second = text;
+    }
 }
 
 void NoteMap::remove(qint64 id) {
     const qsizetype i = indexOf(id);
-    if (i >= 0)
-        m_entries.removeAt(i);
+    if (i < 0)
+        return;
+    m_entries.removeAt(i);
+    m_index.remove(id);
+    for (qsizetype j = i; j < m_entries.size(); ++j)
+        m_index[m_entries.at(j).first] = j;
 }
 
 QByteArray NoteMap::toJson() const {
@@ -42,9 +50,5 @@ QByteArray NoteMap::toJson() const {
 }
 
 qsizetype NoteMap::indexOf(qint64 id) const {
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).first == id)
-            return i;
-    }
-    return -1;
+    return m_index.value(id, -1);
 }

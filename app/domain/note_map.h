@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -7,8 +8,8 @@
 #include <utility>
 
 // Recipe id -> note text, in insertion order: a replaced note keeps its place, a new one goes
-// at the end. A value type (implicitly shared through QList); lookups are linear, which
-// suits the handful of notes a user keeps.
+// at the end. A value type (implicitly shared); lookups and inserts go through a hash of the
+// ids, so reading many notes stays linear.
 class NoteMap final {
 public:
     using Entry = std::pair<qint64, QString>;
@@ -30,10 +31,11 @@ public:
     // Compact JSON object in map order, the ids as decimal keys.
     [[nodiscard]] QByteArray toJson() const;
 
-    bool operator==(const NoteMap &) const = default;
+    bool operator==(const NoteMap &other) const { return m_entries == other.m_entries; }
 
 private:
     [[nodiscard]] qsizetype indexOf(qint64 id) const;
 
     QList<Entry> m_entries;
+    QHash<qint64, qsizetype> m_index; // id -> position in m_entries
 };

@@ -393,6 +393,15 @@ void TestCatalogRepository::acceptedValues_data() {
                              << "Bowl" << QString::fromUtf8("a\"b\\c/d\né");
     QTest::newRow("empty tip") << recipeWith("tip", "\"\"") << qint64(1) << "Bowl"
                                << "";
+    // U+FEFF inside a string is text, not a byte order mark to drop.
+    QTest::newRow("string starting with U+FEFF")
+        << recipeWith("name", "\"\xEF\xBB\xBF"
+                              "Bowl\"")
+        << qint64(1) << QStringView(u"\xfeff" u"Bowl").toString() << "";
+    QTest::newRow("U+FEFF after an escape")
+        << recipeWith("tip", "\"a\\n\xEF\xBB\xBF"
+                             "b\"")
+        << qint64(1) << "Bowl" << QStringView(u"a\n\xfeff" u"b").toString();
     QTest::newRow("white space around tokens")
         << QByteArray(" \r\n\t{ \"id\" : 8 , \"name\":\"N\",\"sauceId\":1,\"category\":\"C\","
                       "\"protein\":\"P\",\"ingredients\":[ ],\"instructions\":[\n] } ")
@@ -460,15 +469,10 @@ void TestCatalogRepository::fileErrorsNameTheFile() {
 }
 
 void TestCatalogRepository::shippedCatalog() {
-    // The shipped files are compiled into the library; before they exist the load must fail
-    // with the resource's name rather than crash or yield an empty catalog.
+    // The shipped files are compiled into the library, and they must load.
+    QVERIFY(QFile::exists(QString::fromLatin1(CatalogRepository::recipesResource)));
+    QVERIFY(QFile::exists(QString::fromLatin1(CatalogRepository::saucesResource)));
     const CatalogLoadResult result = CatalogRepository().load();
-    if (!QFile::exists(QString::fromLatin1(CatalogRepository::recipesResource))) {
-        QVERIFY(!result.ok());
-        QVERIFY2(result.error.startsWith("assets/data/recipes.json: cannot be read"),
-                 qPrintable(result.error));
-        QSKIP("assets/data/recipes.json is not shipped yet");
-    }
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY(!result.catalog->recipes().isEmpty());
     QVERIFY(!result.catalog->sauces().isEmpty());

@@ -2,11 +2,19 @@
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
 #include "application/notes_controller.h"
+#include "application/save_failure_notice.h"
 #include "application/shopping_list_controller.h"
 #include "application/theme_mode_controller.h"
+#include "core/message_host.h"
+#include "core/strings.h"
 #include "data/user_data_repository.h"
+#include "unit/ordinary_user.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScopeGuard>
@@ -34,6 +42,14 @@ CatalogLoadResult tinyCatalog(const QString &recipeName) {
         std::make_shared<const Catalog>(QList<Recipe>{r}, QList<Sauce>{}));
 }
 
+qsizetype shippedArraySize(const char *resource) {
+    QFile file(QString::fromLatin1(resource));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    return doc.isArray() ? doc.array().size() : -1;
+}
+
 // Records the statuses in the order the provider announces them.
 void statusesSeen(CatalogProvider &provider, QList<CatalogProvider::Status> *log) {
     QObject::connect(&provider, &CatalogProvider::statusChanged, &provider,
@@ -51,6 +67,8 @@ private slots:
 
     void favoritesToggle();
     void favoritesStartFromTheStore();
+    void favoritesKeepGoodElementsBesideABadOne();
+    void failedSaveShowsOneMessage();
 
     void addAll_data();
     void addAll();
@@ -138,6 +156,77 @@ void TestControllers::favoritesStartFromTheStore() {
     QCOMPARE(favorites.value(), QList<qint64>({12, 3}));
 }
 
+void TestControllers::favoritesKeepGoodElementsBesideABadOne() {
+    // One element that is not an id must not cost the others at the next toggle.
+    const QString path = m_dir->filePath("typed.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nfavorites=3, @x, 4\n");
+    file.close();
+    {
+        UserDataRepository repo(path);
+        QVERIFY(repo.init().ok);
+        FavoritesController favorites(repo);
+        QCOMPARE(favorites.value(), QList<qint64>({3, 4}));
+        favorites.toggle(5);
+    }
+    UserDataRepository reopened(path);
+    QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getFavorites(), QList<qint64>({3, 4, 5}));
+}
+
+void TestControllers::failedSaveShowsOneMessage() {
+    const QString folder = m_dir->filePath("store");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner |
+                                                     QFileDevice::ExeOther));
+    QVERIFY(ordinary_user::handOver({folder}));
+    const QString path = folder + "/Brothwell.ini";
+
+    const bool ok = ordinary_user::run([&] {
+        auto fail = [](const char *step) {
+            fprintf(stderr, "failed at: %s\n", step);
+            return false;
+        };
+        UserDataRepository repo(path);
+        if (!repo.init().ok)
+            return fail("open");
+        repo.setFavorites({3});
+        if (!repo.flush())
+            return fail("first save");
+        MessageHost messages;
+        reportSaveFailures(repo, messages);
+        FavoritesController favorites(repo);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+        // A heart click whose save fails: one message, and the heart stays as clicked.
+        favorites.toggle(5);
+        repo.flush();
+        if (!messages.isVisible() || messages.text() != S::saveFailed() || messages.hasAction())
+            return fail("message shown");
+        if (favorites.value() != QList<qint64>({3, 5}))
+            return fail("value kept");
+        // The next click tries again, fails again, and says nothing more.
+        const int serial = messages.serial();
+        favorites.toggle(7);
+        repo.flush();
+        if (messages.serial() != serial)
+            return fail("no second message");
+        // With the folder writable again the next click saves all of it.
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        favorites.toggle(9);
+        if (!repo.flush() || messages.serial() != serial)
+            return fail("saved on the next change");
+        UserDataRepository reopened(path);
+        if (!reopened.init().ok || reopened.getFavorites() != QList<qint64>({3, 5, 7, 9}))
+            return fail("everything on disk");
+        return true;
+    });
+    QVERIFY(ok);
+}
+
 void TestControllers::addAll_data() {
     QTest::addColumn<QList<ShoppingItem>>("initial");
     QTest::addColumn<QStringList>("lines");
@@ -183,6 +272,22 @@ void TestControllers::addAll_data() {
         << QList<ShoppingItem>{item(QString::fromUtf8("échalote")),
                                item(QString::fromUtf8("σούπα")), item(QString::fromUtf8("Ça"))}
         << 1;
+    // Full case folding: final sigma, and characters that fold to two.
+    QTest::newRow("final sigma") << QList<ShoppingItem>{item(QString::fromUtf8("φακος"))}
+                                 << QStringList{QString::fromUtf8("ΦΑΚΟΣ"),
+                                                QString::fromUtf8("φακοσ")}
+                                 << "" << QList<ShoppingItem>{item(QString::fromUtf8("φακος"))}
+                                 << 0;
+    QTest::newRow("sharp s") << QList<ShoppingItem>{item(QString::fromUtf8("Straße"))}
+                             << QStringList{"STRASSE", QString::fromUtf8("STRAẞE"), "strasse"} << ""
+                             << QList<ShoppingItem>{item(QString::fromUtf8("Straße"))} << 0;
+    QTest::newRow("folded forms of new lines collide")
+        << QList<ShoppingItem>{}
+        << QStringList{QString::fromUtf8("ΣΟΥΠΑΣ"), QString::fromUtf8("σουπας"),
+                       QString::fromUtf8("ﬁsh"), "FISH"}
+        << ""
+        << QList<ShoppingItem>{item(QString::fromUtf8("ΣΟΥΠΑΣ")), item(QString::fromUtf8("ﬁsh"))}
+        << 2;
     QTest::newRow("inner spaces and case of the text kept")
         << QList<ShoppingItem>{} << QStringList{"  Soy  Sauce  "} << ""
         << QList<ShoppingItem>{item("Soy  Sauce")} << 1;
@@ -708,9 +813,17 @@ void TestControllers::containerLoadsTheShippedCatalog() {
     CatalogProvider *provider = container.catalogProvider();
     QCOMPARE(provider->status(), CatalogProvider::Status::Loading);
     QTRY_VERIFY(provider->status() != CatalogProvider::Status::Loading);
-    const CatalogLoadResult direct = CatalogRepository().load();
-    QCOMPARE(provider->status() == CatalogProvider::Status::Loaded, direct.ok());
-    QCOMPARE(provider->errorString(), direct.error);
+    // The shipped catalog must load: a broken one is a fault, not a result to agree with.
+    QVERIFY2(provider->status() == CatalogProvider::Status::Loaded,
+             qPrintable(provider->errorString()));
+    QVERIFY(provider->errorString().isEmpty());
+    const std::shared_ptr<const Catalog> catalog = provider->catalog();
+    QVERIFY(catalog);
+    // As many records as the files' arrays hold, counted by another JSON reader.
+    QCOMPARE(catalog->recipes().size(), shippedArraySize(CatalogRepository::recipesResource));
+    QCOMPARE(catalog->sauces().size(), shippedArraySize(CatalogRepository::saucesResource));
+    QVERIFY(!catalog->recipes().isEmpty());
+    QVERIFY(!catalog->sauces().isEmpty());
 }
 
 void TestControllers::qmlSingletons() {

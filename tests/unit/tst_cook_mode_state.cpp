@@ -9,6 +9,7 @@
 #include "services/platform.h"
 
 #include <QAbstractItemModelTester>
+#include <functional>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,10 @@ class ManualCountdown final : public QObject {
 public:
     ManualCountdown(std::chrono::seconds duration, QString label, QObject *parent)
         : QObject(parent), duration(duration), label(std::move(label)) {}
+    ~ManualCountdown() override {
+        if (onDestroyed)
+            onDestroyed(disposed);
+    }
 
     [[nodiscard]] bool running() const { return m_running; }
     [[nodiscard]] bool finished() const { return m_finished; }
@@ -40,6 +45,8 @@ public:
     std::chrono::seconds duration;
     QString label;
     bool disposed = false;
+    // Called from the destructor, while the object is still a ManualCountdown.
+    std::function<void(bool disposed)> onDestroyed;
 
 signals:
     void changed();
@@ -434,10 +441,8 @@ void TestCookModeState::closingStopsEveryCountdownAndLetsTheScreenBlank() {
         made.append(c);
     // Each is disposed before it goes; watch for that on its way out.
     QList<bool> disposedOnDestruction;
-    for (ManualCountdown *c : made) {
-        connect(c, &QObject::destroyed, this,
-                [c, &disposedOnDestruction] { disposedOnDestruction.append(c->disposed); });
-    }
+    for (ManualCountdown *c : made)
+        c->onDestroyed = [&disposedOnDestruction](bool disposed) { disposedOnDestruction.append(disposed); };
     state.reset();
     QCOMPARE(disposedOnDestruction, QList<bool>(5, true));
     for (const auto &c : std::as_const(m_made))

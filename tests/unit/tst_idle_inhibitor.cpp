@@ -1,5 +1,6 @@
 // Idle inhibition against a private message bus with a fake desktop portal and a fake screen
 // saver on it: which service is asked, and that every inhibition ends on the bus.
+#include "fakes/fake_screen_saver.h"
 #include "fakes/private_bus.h"
 #include "services/dbus_idle_inhibitor.h"
 
@@ -105,35 +106,6 @@ public slots:
     QString ReadOne(const QString &, const QString &) { return {}; }
 };
 
-class FakeScreenSaver final : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
-    using QObject::QObject;
-
-    int delayMs = 0;
-    QSet<uint> active;
-    QStringList reasons;
-    int calls = 0;
-
-public slots:
-    uint Inhibit(const QString &application, const QString &reason) {
-        Q_UNUSED(application);
-        ++calls;
-        const uint cookie = m_next++;
-        active.insert(cookie);
-        reasons.append(reason);
-        return answerLater(*this, delayMs, cookie);
-    }
-    void UnInhibit(uint cookie) {
-        if (!active.remove(cookie))
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("unknown cookie"));
-    }
-
-private:
-    uint m_next = 41;
-};
-
 class TestIdleInhibitor final : public QObject {
     Q_OBJECT
 
@@ -212,9 +184,7 @@ void TestIdleInhibitor::publish(Portal portal, bool screenSaver) {
         QVERIFY(bus.registerService(kPortalService));
     if (screenSaver) {
         m_screenSaver = std::make_unique<FakeScreenSaver>();
-        QVERIFY(bus.registerObject(kScreenSaverPath, m_screenSaver.get(),
-                                   QDBusConnection::ExportAllSlots));
-        QVERIFY(bus.registerService(kScreenSaverService));
+        QVERIFY(m_screenSaver->publish(bus));
     }
 }
 

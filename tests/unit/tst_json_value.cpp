@@ -98,6 +98,17 @@ void TestJsonValue::strings_data() {
     QTest::newRow("lone surrogate escape")
         << QByteArray(R"("x\udc00y")") << QString::fromUtf16(u"x\xdc00y");
     QTest::newRow("escape then UTF-8") << QByteArray("\"\\n\xC3\xA9\"") << QString::fromUtf8("\né");
+    // U+FEFF is an ordinary character inside a string, wherever its run of text starts.
+    QTest::newRow("BOM starts the string")
+        << QByteArray("\"\xEF\xBB\xBFNori\"") << QStringView(u"\xfeffNori").toString();
+    QTest::newRow("BOM starts a non-ASCII string")
+        << QByteArray("\"\xEF\xBB\xBF\xC3\xA9\"") << QStringView(u"\xfeff\xe9").toString();
+    QTest::newRow("BOM after an escape")
+        << QByteArray("\"a\\n\xEF\xBB\xBF" "b\"") << QStringView(u"a\n\xfeff" u"b").toString();
+    QTest::newRow("BOM before the first escape")
+        << QByteArray("\"\xEF\xBB\xBF\\tb\"") << QStringView(u"\xfeff\tb").toString();
+    QTest::newRow("document BOM, then a string BOM")
+        << QByteArray("\xEF\xBB\xBF\"\xEF\xBB\xBFx\"") << QStringView(u"\xfeffx").toString();
 }
 
 void TestJsonValue::strings() {

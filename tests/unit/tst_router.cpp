@@ -136,6 +136,8 @@ void TestRouter::match_data() {
     row("sauce cook", "/sauce/3/cook", Router::NotFound, -1, -1);
     row("settings", "/settings", Router::Settings, -1, -1);
     row("settings child", "/settings/theme", Router::NotFound, -1, -1);
+    row("licences", "/settings/licenses", Router::Licenses, -1, -1);
+    row("licences with more", "/settings/licenses/qt", Router::NotFound, -1, -1);
     row("unknown", "/foo", Router::NotFound, -1, -1);
     row("empty", "", Router::NotFound, -1, -1);
     row("no leading slash", "recipe/5", Router::NotFound, -1, -1);

@@ -206,6 +206,18 @@ void TstTextRules::findStepTime_data() {
     none("zero minutes", u"0 minutes"_s);
     add("43200.4 seconds rounds to limit", u"43200.4 seconds"_s, 43200, u"43200.4 seconds"_s);
     none("43200.5 seconds rounds over", u"43200.5 seconds"_s);
+    // Exact halves, which binary floating point puts just below the half: 1.025 * 60 = 61.5,
+    // 0.14125 * 3600 = 508.5, 2.675 * 60 = 160.5.
+    add("exact half of a decimal minute", u"1.025 minutes"_s, 62, u"1.025 minutes"_s);
+    add("exact half of a decimal hour", u"0.14125 hours"_s, 509, u"0.14125 hours"_s);
+    add("another exact half", u"2.675 min"_s, 161, u"2.675 min"_s);
+    add("just below the half", u"1.0249999999999999999999 minutes"_s, 61,
+        u"1.0249999999999999999999 minutes"_s);
+    add("just above the half", u"0.1412500000000000000001 hours"_s, 509,
+        u"0.1412500000000000000001 hours"_s);
+    add("long fraction of seconds", u"9.50000000000000000000000000000 seconds"_s, 10,
+        u"9.50000000000000000000000000000 seconds"_s);
+    none("long fraction just under the half", u"9.49999999999999999999999999999 seconds"_s);
     add("leading zeros", u"000000000012 minutes"_s, 720, u"000000000012 minutes"_s);
     none("six-digit seconds", u"100000 seconds"_s);
     add("tiny fraction of an hour", u"0.0028 hours"_s, 10, u"0.0028 hours"_s);

@@ -33,10 +33,20 @@ const char *kOracle = R"JS(
         stepTime: function (text) {
             var m = timeRe.exec(text);
             if (m === null) return null;
-            var value = parseFloat(m[1]);
             var unit = m[3].charAt(0).toLowerCase();
-            if (unit === 'h') value *= 3600; else if (unit === 'm') value *= 60;
-            var seconds = Math.round(value);
+            var factor = unit === 'h' ? 3600 : unit === 'm' ? 60 : 1;
+            var parts = m[1].split('.');
+            var fraction = parts.length > 1 ? parts[1] : '';
+            var seconds;
+            if ((parts[0] + fraction).length <= 12) {
+                // Exact in integer arithmetic: digits * factor / 10^k, halves away from zero.
+                var scaled = parseInt(parts[0] + fraction, 10) * factor;
+                var scale = Math.pow(10, fraction.length);
+                var rest = scaled % scale;
+                seconds = (scaled - rest) / scale + (2 * rest >= scale ? 1 : 0);
+            } else {
+                seconds = Math.round(parseFloat(m[1]) * factor);
+            }
             if (seconds < 10 || seconds > 43200) return null;
             return [seconds, m[0]];
         },

@@ -9,6 +9,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include "unit/ordinary_user.h"
+
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +95,18 @@ private slots:
     void saveReplacesTheFileAtomically();
     void unopenableStoreFailsUntouched_data();
     void unopenableStoreFailsUntouched();
+    void specialFilesFailAtOnce_data();
+    void specialFilesFailAtOnce();
+    void symlinkToAFileIsFollowed();
+
+    void hostileValuesReadAsDefaults_data();
+    void hostileValuesReadAsDefaults();
+    void writingAKeyKeepsEveryOtherByte_data();
+    void writingAKeyKeepsEveryOtherByte();
+    void newBlockBeforeARewrittenFirstLine();
+    void byteOrderMarksSurviveARestart();
+    void anotherInstancesSaveIsKept();
+    void failedSaveIsReportedOnceAndRetried();
 
 private:
     // Writes the INI text to a fresh store file and opens a repository on it.
@@ -200,6 +216,20 @@ void TestUserDataRepository::readsFavorites_data() {
     QTest::newRow("64-bit ids") << QByteArray("[General]\nfavorites=9007199254740993\n")
                                 << QList<qint64>{Q_INT64_C(9007199254740993)};
     QTest::newRow("no file") << QByteArray() << QList<qint64>{};
+    // Typed elements are elements that do not parse; the others stay.
+    QTest::newRow("one typed element")
+        << QByteArray("[General]\nfavorites=3, @x, 4\n") << QList<qint64>{3, 4};
+    QTest::newRow("escaped at sign and variant elements")
+        << QByteArray("[General]\nfavorites=@@5, 6, @Invalid(), \"@Variant(\\0)\", 7\n")
+        << QList<qint64>{6, 7};
+    QTest::newRow("a typed value")
+        << QByteArray("[General]\nfavorites=@Variant(\\0\\0)\n") << QList<qint64>{};
+    QTest::newRow("quoted elements")
+        << QByteArray("[General]\nfavorites=\"3\", \" 4\", 5 \n") << QList<qint64>{3, 5};
+    QTest::newRow("keys before any section")
+        << QByteArray("favorites=8, 9\n[Other]\nfavorites=1\n") << QList<qint64>{8, 9};
+    QTest::newRow("last of repeated keys")
+        << QByteArray("[General]\nfavorites=1\nfavorites=2\n") << QList<qint64>{2};
 }
 
 void TestUserDataRepository::readsFavorites() {
@@ -282,6 +312,13 @@ void TestUserDataRepository::readsNotes_data() {
     QTest::newRow("top level array") << QByteArray(R"(["a"])") << E{};
     QTest::newRow("not JSON") << QByteArray(R"({"4":"a")") << E{};
     QTest::newRow("empty object") << QByteArray("{}") << E{};
+    // A repeated id counts with its last value, in the place of its first.
+    QTest::newRow("repeated id, number then text")
+        << QByteArray(R"({"4":5,"7":"b","4":"a"})") << E{{4, "a"}, {7, "b"}};
+    QTest::newRow("repeated id, text then number") << QByteArray(R"({"4":"a","4":5})") << E{};
+    QTest::newRow("BOM before the digits is not an id") << QByteArray("{\"\xEF\xBB\xBF"
+                                                                      "4\":\"a\",\"5\":\"b\"}")
+                                                        << E{{5, "b"}};
 }
 
 void TestUserDataRepository::readsNotes() {
@@ -527,6 +564,262 @@ void TestUserDataRepository::unopenableStoreFailsUntouched() {
     }
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({watched.section('/', -1)}));
+}
+
+void TestUserDataRepository::specialFilesFailAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symlink to a FIFO") << "fifo-link";
+    QTest::newRow("character device") << "device";
+}
+
+void TestUserDataRepository::specialFilesFailAtOnce() {
+    QFETCH(QString, kind);
+    if (kind == "device") {
+        QVERIFY(QFile::link("/dev/zero", m_path));
+    } else {
+        const QString fifo = kind == "fifo" ? m_path : m_dir->filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (fifo != m_path)
+            QVERIFY(QFile::link(fifo, m_path));
+    }
+    // Opening a FIFO for reading would wait for a writer for ever; /dev/zero never ends.
+    UserDataRepository repo(m_path);
+    const UserDataRepository::InitResult result = repo.init();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errorString, m_path + ": is not a file");
+    QVERIFY(!repo.isOpen());
+}
+
+void TestUserDataRepository::symlinkToAFileIsFollowed() {
+    const QString target = m_dir->filePath("real.ini");
+    writeFile(target, "[General]\nfavorites=4\n");
+    QVERIFY(QFile::link(target, m_path));
+    {
+        UserDataRepository repo(m_path);
+        QVERIFY(repo.init().ok);
+        QCOMPARE(repo.getFavorites(), QList<qint64>{4});
+        QVERIFY(repo.setFavorites({4, 5}));
+        QVERIFY(repo.flush());
+    }
+    // The link stays a link; the file it names holds the change.
+    QVERIFY(QFileInfo(m_path).isSymLink());
+    QCOMPARE(readAll(target), QByteArray("[General]\nfavorites=4, 5\n"));
+}
+
+namespace {
+
+// A "@Variant(...)" value holding a list nested depth deep, every byte escaped, as QSettings
+// would decode it through QDataStream.
+QByteArray nestedVariant(int depth) {
+    QByteArray stream;
+    const QByteArray list("\x00\x00\x00\x09\x00", 5); // QVariantList, not null
+    for (int i = 0; i < depth; ++i)
+        stream += list + QByteArray("\x00\x00\x00\x01", 4); // one element
+    stream += list + QByteArray(4, '\0');                   // the innermost, empty
+    QByteArray escaped = "@Variant(";
+    escaped.reserve(stream.size() * 4 + 16);
+    for (char c : std::as_const(stream))
+        escaped += "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+    return escaped + ')';
+}
+
+} // namespace
+
+void TestUserDataRepository::hostileValuesReadAsDefaults_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QList<qint64>>("favorites");
+    QTest::addColumn<ThemeMode>("theme");
+    QTest::newRow("deeply nested variant under an unused key")
+        << "[General]\njunk=" + nestedVariant(100000) + "\nfavorites=3\ntheme_mode=dark\n"
+        << QList<qint64>{3} << ThemeMode::Dark;
+    QTest::newRow("deeply nested variant in every key")
+        << "[General]\nfavorites=" + nestedVariant(100000) + "\ntheme_mode=" + nestedVariant(1000) +
+               "\nnotes=" + nestedVariant(1000) + "\nshopping_list=" + nestedVariant(1000) + "\n"
+        << QList<qint64>{} << ThemeMode::System;
+    QTest::newRow("typed theme") << QByteArray("[General]\ntheme_mode=@ByteArray(dark)\n")
+                                 << QList<qint64>{} << ThemeMode::System;
+    QTest::newRow("escaped at sign is text")
+        << QByteArray("[General]\ntheme_mode=@@dark\n") << QList<qint64>{} << ThemeMode::System;
+    QTest::newRow("invalid UTF-8 and NUL bytes")
+        << QByteArray("[General]\njunk=\xff\xfe\x00\xc0\nfavorites=\xff, 5\ntheme_mode=light\n", 52)
+        << QList<qint64>{5} << ThemeMode::Light;
+    QTest::newRow("BOM before the value")
+        << QByteArray("\xEF\xBB\xBF[General]\ntheme_mode=\xEF\xBB\xBF"
+                      "dark\n")
+        << QList<qint64>{} << ThemeMode::System;
+    QTest::newRow("quote open to the end")
+        << QByteArray("[General]\nfavorites=1\njunk=\"x\ntheme_mode=dark\n") << QList<qint64>{1}
+        << ThemeMode::System;
+    QTest::newRow("continued lines and comments")
+        << QByteArray("; a comment\n[General]\nfavorites=1,\\\n2 ; more\n;theme_mode=dark\n")
+        << QList<qint64>{1, 2} << ThemeMode::System;
+}
+
+void TestUserDataRepository::hostileValuesReadAsDefaults() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QList<qint64>, favorites);
+    QFETCH(ThemeMode, theme);
+    {
+        auto repo = openWith(ini);
+        QVERIFY(repo);
+        QCOMPARE(repo->getFavorites(), favorites);
+        QCOMPARE(repo->getThemeMode(), theme);
+        (void)repo->getNotes();
+        (void)repo->getShoppingList();
+    }
+    // Reading changes nothing on disk.
+    QCOMPARE(readAll(m_path), ini);
+}
+
+void TestUserDataRepository::writingAKeyKeepsEveryOtherByte_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("expected"); // after setThemeMode(Dark)
+    const QByteArray others = "; kept comment\r\n"
+                              "junk=\xff\xfe not UTF-8\r\n"
+                              "shape=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)\r\n"
+                              "notes=\"{\\\"4\\\":3}\" ; undecodable JSON for us\r\n";
+    QTest::newRow("replaced in place")
+        << "[General]\r\n" + others + "theme_mode=light\r\n\r\n[Window]\r\nsize=@Size(1 2)\r\n"
+        << "[General]\r\n" + others + "theme_mode=dark\r\n\r\n[Window]\r\nsize=@Size(1 2)\r\n";
+    QTest::newRow("comment after the value stays")
+        << QByteArray("[General]\ntheme_mode=light ; chosen in May\nx=1")
+        << QByteArray("[General]\ntheme_mode=dark ; chosen in May\nx=1");
+    QTest::newRow("the last of repeated keys")
+        << QByteArray("theme_mode=light\n[General]\ntheme_mode=system\n")
+        << QByteArray("theme_mode=light\n[General]\ntheme_mode=dark\n");
+    QTest::newRow("added after the general section")
+        << "[General]\r\n" + others + "\r\n[Window]\r\nsize=@Size(1 2)\r\n"
+        << "[General]\r\n" + others + "theme_mode=dark\n\r\n[Window]\r\nsize=@Size(1 2)\r\n";
+    QTest::newRow("added to a last line without a line break")
+        << QByteArray("[General]\nx=1") << QByteArray("[General]\nx=1\ntheme_mode=dark\n");
+    QTest::newRow("added as a new section")
+        << QByteArray("\xEF\xBB\xBF; comment\n[Window]\nsize=1\n")
+        << QByteArray("\xEF\xBB\xBF[General]\ntheme_mode=dark\n\n; comment\n[Window]\nsize=1\n");
+    QTest::newRow("added before a quote open to the end")
+        << QByteArray("[General]\nx=1\ny=\"open")
+        << QByteArray("[General]\ntheme_mode=dark\n\n[General]\nx=1\ny=\"open");
+    QTest::newRow("empty file") << QByteArray("") << QByteArray("[General]\ntheme_mode=dark\n");
+}
+
+void TestUserDataRepository::writingAKeyKeepsEveryOtherByte() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, expected);
+    {
+        auto repo = openWith(ini);
+        QVERIFY(repo);
+        QVERIFY(repo->setThemeMode(ThemeMode::Dark));
+        QVERIFY(repo->flush());
+        QCOMPARE(readAll(m_path), expected);
+    }
+    UserDataRepository reopened(m_path);
+    QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getThemeMode(), ThemeMode::Dark);
+}
+
+void TestUserDataRepository::newBlockBeforeARewrittenFirstLine() {
+    // The new key cannot follow the open quote, so it opens the file, right where the
+    // rewritten first line starts.
+    {
+        auto repo = openWith("theme_mode=light\ny=\"open");
+        QVERIFY(repo);
+        QVERIFY(repo->setFavorites({1, 2}));
+        QVERIFY(repo->setThemeMode(ThemeMode::Dark));
+        QVERIFY(repo->flush());
+    }
+    QCOMPARE(readAll(m_path), "[General]\nfavorites=1, 2\n\ntheme_mode=dark\ny=\"open");
+    UserDataRepository reopened(m_path);
+    QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getFavorites(), QList<qint64>({1, 2}));
+    QCOMPARE(reopened.getThemeMode(), ThemeMode::Dark);
+}
+
+void TestUserDataRepository::byteOrderMarksSurviveARestart() {
+    const QString bom = QString(QChar(0xFEFF));
+    const QList<ShoppingItem> items = {item(bom + "Nori", bom + "Pho"), item("a\n" + bom + "b"),
+                                       item(bom)};
+    NoteMap notes;
+    notes.insert(4, bom + "less soy");
+    notes.insert(5, "\"" + bom + "\"");
+    {
+        auto repo = openWith(QByteArray());
+        QVERIFY(repo);
+        QVERIFY(repo->setShoppingList(items));
+        QVERIFY(repo->setNotes(notes));
+    }
+    UserDataRepository fresh(m_path);
+    QVERIFY(fresh.init().ok);
+    QCOMPARE(fresh.getShoppingList(), items);
+    QCOMPARE(fresh.getNotes().entries(), notes.entries());
+}
+
+void TestUserDataRepository::anotherInstancesSaveIsKept() {
+    auto first = openWith("[General]\nfavorites=1\n");
+    QVERIFY(first);
+    {
+        UserDataRepository second(m_path);
+        QVERIFY(second.init().ok);
+        QVERIFY(second.setThemeMode(ThemeMode::Dark));
+        QVERIFY(second.flush());
+    }
+    // The first instance writes its own key on top of the second one's save.
+    QVERIFY(first->setFavorites({1, 2}));
+    QVERIFY(first->flush());
+    UserDataRepository reopened(m_path);
+    QVERIFY(reopened.init().ok);
+    QCOMPARE(reopened.getFavorites(), QList<qint64>({1, 2}));
+    QCOMPARE(reopened.getThemeMode(), ThemeMode::Dark);
+}
+
+void TestUserDataRepository::failedSaveIsReportedOnceAndRetried() {
+    const QString folder = m_dir->filePath("store");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/Brothwell.ini";
+    writeFile(path, "[General]\nfavorites=3\n");
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner |
+                                                     QFileDevice::ExeOther));
+    QVERIFY(ordinary_user::handOver({folder, path}));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+
+    // Each step's outcome, reported by the child as one failing step's name.
+    const bool ok = ordinary_user::run([&] {
+        auto fail = [](const char *step) {
+            fprintf(stderr, "failed at: %s\n", step);
+            return false;
+        };
+        UserDataRepository repo(path);
+        if (!repo.init().ok)
+            return fail("open");
+        QStringList reasons;
+        repo.setSaveFailureHandler([&](const QString &reason) { reasons.append(reason); });
+        if (!QFile::setPermissions(folder, readOnly))
+            return fail("make the folder read-only");
+        // The save cannot replace the file: reported once, the value kept in memory.
+        repo.setFavorites({3, 4});
+        if (repo.flush() || reasons.size() != 1)
+            return fail("first failure reported");
+        if (repo.getFavorites() != QList<qint64>({3, 4}))
+            return fail("value kept in memory");
+        // Still failing: setters say so, and it is not reported again.
+        if (repo.setThemeMode(ThemeMode::Dark) || repo.flush() || reasons.size() != 1)
+            return fail("second failure quiet");
+        if (readAll(path) != "[General]\nfavorites=3\n")
+            return fail("file untouched");
+        // Once the folder is writable again the next change saves everything.
+        QFile::setPermissions(folder, writable);
+        repo.setFavorites({3, 4, 5});
+        if (!repo.flush() || readAll(path) != "[General]\nfavorites=3, 4, 5\ntheme_mode=dark\n")
+            return fail("retried with the next change");
+        // A failure after a success is reported again.
+        QFile::setPermissions(folder, readOnly);
+        repo.setFavorites({3});
+        const bool reportedAgain = !repo.flush() && reasons.size() == 2;
+        QFile::setPermissions(folder, writable);
+        return reportedAgain || fail("later failure reported");
+    });
+    QVERIFY(ok);
 }
 
 QTEST_GUILESS_MAIN(TestUserDataRepository)

@@ -18,7 +18,7 @@ T.Popup {
     property real fraction: openFraction
     // 0 closed, 1 fully in: the opening and closing movement.
     property real reveal: 0
-    readonly property real availableHeight: parent ? parent.height : 0
+    readonly property real windowHeight: parent ? parent.height : 0
 
     default property alias content: column.data
     readonly property Flickable flickable: flick
@@ -30,14 +30,11 @@ T.Popup {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
     width: parent ? Math.min(parent.width, 640) : 0
-    height: availableHeight * fraction
+    height: windowHeight * fraction
     x: parent ? (parent.width - width) / 2 : 0
-    y: availableHeight - height * reveal
+    y: windowHeight - height * reveal
 
     onAboutToShow: fraction = openFraction
-
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
 
     enter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: Motion.standard; easing.type: Easing.OutCubic }
@@ -62,6 +59,9 @@ T.Popup {
     }
 
     contentItem: Item {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.title
+
         Item {
             id: handleArea
             objectName: "sheetHandle"
@@ -85,7 +85,7 @@ T.Popup {
                 target: null
                 xAxis.enabled: false
                 onActiveChanged: active ? startFraction = root.fraction : root.settle()
-                onTranslationChanged: if (active) root.fraction = Math.max(0, Math.min(root.maxFraction, startFraction - translation.y / root.availableHeight))
+                onTranslationChanged: if (active) root.fraction = Math.max(0, Math.min(root.maxFraction, startFraction - translation.y / root.windowHeight))
             }
         }
 

@@ -1,8 +1,296 @@
 import QtQuick
+import QtQuick.Controls
 import Brothwell
 
-PlaceholderPage {
-    property var recipeId: -1
-    title: "Cook Mode"
-    stacked: true
+// Cook mode: one step of the recipe at a time, large, with a countdown on every step that
+// names a time, the strip of countdowns running on other steps, and the ingredients in a
+// sheet. It covers the whole window; back (or "Finish") returns to the screen below. The
+// state disposes every countdown when the screen goes.
+FocusScope {
+    id: root
+
+    // The route it was opened by, "/recipe/{id}/cook": the id is read from the text.
+    property string location
+
+    CookModeState {
+        id: cook
+        objectName: "cookModeState"
+        provider: CatalogState
+        location: root.location
+    }
+
+    // While the catalog loads or failed: back stays at hand.
+    AppBar {
+        id: waitingBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: !cook.hasCatalog
+        showBack: true
+    }
+
+    CatalogBuilder {
+        anchors { left: parent.left; right: parent.right; top: cook.hasCatalog ? parent.top : waitingBar.bottom; bottom: parent.bottom }
+        focus: true
+        content: cook.found ? cookView : notFound
+    }
+
+    Component {
+        id: notFound
+
+        Item {
+            AppBar {
+                id: bar
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                showBack: true
+            }
+            EmptyState {
+                anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+                iconName: Icons.noodleBowl
+                title: "This recipe could not be found."
+                message: ""
+            }
+        }
+    }
+
+    Component {
+        id: cookView
+
+        FocusScope {
+            id: view
+            objectName: "cookView"
+            focus: true
+            // The keys work at once, however the page was reached.
+            Component.onCompleted: forceActiveFocus()
+
+            Keys.onRightPressed: cook.next()
+            Keys.onLeftPressed: cook.previous()
+            Keys.onSpacePressed: cook.next()
+
+            AppBar {
+                id: bar
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                title: cook.recipeName
+                showBack: true
+                TextButton {
+                    objectName: "ingredientsButton"
+                    iconName: "list"
+                    text: "Ingredients"
+                    onClicked: sheet.open()
+                }
+            }
+
+            LinearProgress {
+                id: progress
+                objectName: "cookProgress"
+                anchors { left: parent.left; right: parent.right; top: bar.bottom }
+                value: cook.progress
+                text: cook.progressText
+            }
+
+            ListView {
+                id: strip
+                objectName: "runningTimersStrip"
+                anchors { left: parent.left; right: parent.right; top: progress.bottom; topMargin: visible ? 8 : 0 }
+                height: visible ? Metrics.touchTarget : 0
+                visible: count > 0
+                orientation: ListView.Horizontal
+                spacing: 8
+                leftMargin: 16
+                rightMargin: 16
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: false
+                model: cook.runningTimers
+                delegate: AssistChip {
+                    required property int step
+                    required property QtObject countdown
+                    objectName: "timerChip"
+                    iconName: countdown !== null && countdown.finished ? "alarm" : "timer"
+                    text: countdown !== null && countdown.finished ? S.stepTimerChipFinished(step + 1) : S.stepTimerChip(step + 1, countdown !== null ? countdown.clockText : "")
+                    toolTip: "Go to step " + (step + 1)
+                    onClicked: cook.goTo(step)
+                    onActiveFocusChanged: if (activeFocus) strip.positionViewAtIndex(index, ListView.Contain)
+                }
+            }
+
+            Announcer {
+                id: announcer
+                objectName: "cookAnnouncer"
+                anchors { left: parent.left; top: strip.bottom }
+            }
+
+            Connections {
+                target: cook
+                function onAnnouncement(text) { announcer.announce(text) }
+                function onMoveRequested(index) { pager.moveTo(index) }
+            }
+
+            ListView {
+                id: pager
+                objectName: "cookPager"
+
+                // The page the pager is moving to, while it moves.
+                property int moveTarget: -1
+
+                function moveTo(index) {
+                    move.stop()
+                    moveTarget = index
+                    move.to = originX + index * width
+                    move.start()
+                }
+
+                anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: strip.visible ? 8 : 0; bottom: bottomBar.top }
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: false
+                clip: true
+                model: cook.stepCount
+                Accessible.role: Accessible.PageTabList
+                Accessible.name: cook.progressText
+
+                onMovementEnded: cook.settle(Math.round((contentX - originX) / width))
+                onWidthChanged: if (width > 0) contentX = originX + cook.currentStep * width
+
+                NumberAnimation {
+                    id: move
+                    target: pager
+                    property: "contentX"
+                    duration: Motion.standard
+                    easing.type: Easing.OutCubic
+                    onFinished: cook.settle(pager.moveTarget)
+                }
+
+                delegate: Flickable {
+                    id: page
+
+                    required property int index
+                    readonly property QtObject countdown: cook.timerFor(index)
+
+                    objectName: "stepPage"
+                    width: pager.width
+                    height: pager.height
+                    contentWidth: width
+                    contentHeight: column.height + 48
+                    flickableDirection: Flickable.VerticalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    ScrollBar.vertical: ScrollBar {}
+
+                    Column {
+                        id: column
+                        x: (page.width - width) / 2
+                        y: 24
+                        width: Math.max(0, Math.min(720, page.width - 48))
+
+                        Text {
+                            objectName: "stepOfText"
+                            width: parent.width
+                            text: S.stepOf(page.index + 1, cook.stepCount)
+                            font: Metrics.titleMedium
+                            color: Theme.primary
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Item { width: 1; height: 12 }
+                        Text {
+                            objectName: "stepText"
+                            width: parent.width
+                            text: cook.steps[page.index]
+                            font: Metrics.headlineSmall
+                            lineHeight: 1.4
+                            color: Theme.onSurface
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Item { width: 1; height: 32; visible: page.countdown !== null }
+                        Loader {
+                            objectName: "stepCountdown"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(parent.width, implicitWidth)
+                            visible: page.countdown !== null
+                            Component.onCompleted: if (page.countdown !== null) setSource("qrc:/qt/qml/Brothwell/presentation/elements/CountdownPanel.qml", { controller: page.countdown, large: true })
+                        }
+                        Item { width: 1; height: 32; visible: tip.visible }
+                        TipCard {
+                            id: tip
+                            width: parent.width
+                            visible: page.index === cook.stepCount - 1 && cook.tip !== ""
+                            tip: cook.tip
+                        }
+                    }
+                }
+
+                // A horizontal wheel (or touchpad swipe) turns the pages; vertical scrolling
+                // stays with the page.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.NoButton
+                    onWheel: (wheel) => wheel.accepted = Math.abs(wheel.angleDelta.x) > Math.abs(wheel.angleDelta.y) && cook.turnByWheel(wheel.angleDelta.x)
+                }
+            }
+
+            Rectangle {
+                id: bottomBar
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: buttons.height + 32
+                color: Theme.surface
+
+                Row {
+                    id: buttons
+                    readonly property real buttonWidth: (width - spacing) / 2
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 32, 720)
+                    spacing: 12
+
+                    OutlinedButton {
+                        objectName: "previousButton"
+                        width: buttons.buttonWidth
+                        iconName: "chevron_left"
+                        text: "Previous"
+                        enabled: !cook.onFirstStep
+                        onClicked: cook.previous()
+                    }
+                    FilledButton {
+                        objectName: "nextButton"
+                        width: buttons.buttonWidth
+                        iconName: cook.onLastStep ? "check" : "chevron_right"
+                        text: cook.onLastStep ? "Finish" : "Next"
+                        onClicked: cook.onLastStep ? cook.finish() : cook.next()
+                    }
+                }
+            }
+
+            BottomSheet {
+                id: sheet
+                objectName: "ingredientsSheet"
+                title: "Ingredients"
+                // The keys go on turning the pages.
+                onClosed: view.forceActiveFocus()
+
+                AlcoholWarning {
+                    width: parent.width
+                    words: cook.alcoholWords
+                }
+                SectionTitle {
+                    width: parent.width
+                    title: "Ingredients"
+                }
+                IngredientList {
+                    width: parent.width
+                    lines: cook.ingredients
+                }
+                SectionTitle {
+                    width: parent.width
+                    visible: cook.hasSauce
+                    title: cook.sauceName
+                }
+                IngredientList {
+                    width: parent.width
+                    visible: cook.hasSauce
+                    lines: cook.sauceIngredients
+                }
+            }
+        }
+    }
 }

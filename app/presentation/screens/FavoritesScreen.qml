@@ -1,6 +1,55 @@
 import QtQuick
 import Brothwell
 
-PlaceholderPage {
-    title: "Favorites"
+// The third tab: the hearted bowls in catalog order, as the recipes screen's grid, or an
+// invitation to browse. A card leaves the grid as soon as its heart is pressed.
+FocusScope {
+    id: root
+
+    FavoritesScreenState {
+        id: screenState
+        provider: CatalogState
+        favorites: Favorites
+    }
+
+    AppBar {
+        id: appBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: "Favorites"
+        scrolled: catalogView.item !== null && screenState.count > 0 && !catalogView.item.atYBeginning
+        IconButton {
+            iconName: "settings_outline"
+            toolTip: "Settings"
+            onClicked: Router.open("/settings")
+        }
+    }
+
+    CatalogBuilder {
+        id: catalogView
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        focus: true
+        content: RecipeGrid {
+            id: grid
+            objectName: "favoritesGrid"
+            model: screenState.results
+            focus: true
+
+            EmptyState {
+                objectName: "noFavorites"
+                parent: grid
+                anchors.fill: parent
+                visible: screenState.count === 0
+                iconName: "favorite_border"
+                title: "No favorites yet"
+                message: "Tap the heart on any bowl to keep it here for next time."
+                actionLabel: "Browse recipes"
+                action: function() { Router.go("/") }
+            }
+
+            Connections {
+                target: Router
+                function onTabReselected(index) { if (index === 2) grid.positionViewAtBeginning() }
+            }
+        }
+    }
 }

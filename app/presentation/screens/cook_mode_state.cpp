@@ -10,6 +10,7 @@
 #include "services/platform.h"
 
 #include <QMetaMethod>
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <utility>
@@ -21,6 +22,26 @@ CookModeState::CountdownFactory &defaultFactory() {
     return factory;
 }
 
+// The application's countdown, made through the QML type system so that the state needs no
+// build-time knowledge of it: a `CountdownController` of the Brothwell module with the
+// writable `durationSeconds` and `label`. Where the type is missing, a step has no countdown.
+QObject *makeRegisteredCountdown(QObject *owner, std::chrono::seconds duration,
+                                 const QString &label) {
+    QQmlEngine *engine = qmlEngine(owner);
+    if (!engine)
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData("import Brothwell\nCountdownController {}\n", QUrl());
+    if (!component.isReady())
+        return nullptr;
+    QObject *countdown = component.create();
+    if (!countdown)
+        return nullptr;
+    countdown->setProperty("durationSeconds", int(duration.count()));
+    countdown->setProperty("label", label);
+    return countdown;
+}
+
 bool readFlag(const QObject *countdown, const char *name) {
     return countdown != nullptr && countdown->property(name).toBool();
 }
@@ -28,7 +49,13 @@ bool readFlag(const QObject *countdown, const char *name) {
 } // namespace
 
 CookModeState::CookModeState(QObject *parent)
-    : QObject(parent), m_factory(defaultFactory()), m_running(new RunningTimersModel(this)) {}
+    : QObject(parent), m_factory(defaultFactory()), m_running(new RunningTimersModel(this)) {
+    if (!m_factory) {
+        m_factory = [this](std::chrono::seconds duration, const QString &label, QObject *) {
+            return makeRegisteredCountdown(this, duration, label);
+        };
+    }
+}
 
 CookModeState::~CookModeState() {
     for (const Entry &entry : std::as_const(m_entries)) {

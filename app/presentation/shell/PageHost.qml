@@ -10,6 +10,8 @@ FocusScope {
     property var pageId: -1
     // The same id as decimal text, exact for any 64-bit id.
     property string pageIdText: "-1"
+    // The location the page was reached by; screens read 64-bit ids from it exactly.
+    property string pageLocation
 
     Rectangle {
         anchors.fill: parent
@@ -26,6 +28,7 @@ FocusScope {
             case Router.Cook: return cookPage
             case Router.Sauce: return saucePage
             case Router.Settings: return settingsPage
+            case Router.Licenses: return licensesPage
             default: return errorPage
             }
         }
@@ -36,8 +39,9 @@ FocusScope {
     Component.onCompleted: if (visible) loader.forceActiveFocus()
 
     Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageIdText } }
-    Component { id: cookPage; CookModeScreen { recipeId: root.pageId } }
-    Component { id: saucePage; SauceDetailScreen { sauceId: root.pageId } }
+    Component { id: cookPage; CookModeScreen { location: root.pageLocation } }
+    Component { id: saucePage; SauceDetailScreen { location: root.pageLocation } }
     Component { id: settingsPage; SettingsScreen {} }
+    Component { id: licensesPage; LicensesPage {} }
     Component { id: errorPage; ErrorPage {} }
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <qqmlregistration.h>
+
+#include <memory>
+
+class Catalog;
+class CatalogProvider;
+class FavoritesController;
+class RecipeResultsModel;
+
+// The catalog's recipes, in catalog order, whose id is a favourite. Ids the catalog lacks
+// are ignored. Un-hearting a recipe removes just its row.
+[[nodiscard]] QList<qsizetype> favoriteRows(const Catalog &catalog, const QList<qint64> &ids);
+
+// The favourites screen's recipes; follows the catalog and the favourite ids.
+class FavoritesScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_DISABLE_COPY_MOVE(FavoritesScreenState)
+    Q_MOC_INCLUDE("application/catalog_provider.h")
+    Q_MOC_INCLUDE("application/favorites_controller.h")
+    Q_MOC_INCLUDE("presentation/screens/recipe_results_model.h")
+
+    Q_PROPERTY(CatalogProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(
+        FavoritesController *favorites READ favorites WRITE setFavorites NOTIFY favoritesChanged)
+    Q_PROPERTY(RecipeResultsModel *results READ results CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit FavoritesScreenState(QObject *parent = nullptr);
+    ~FavoritesScreenState() override;
+
+    [[nodiscard]] CatalogProvider *provider() const { return m_provider; }
+    void setProvider(CatalogProvider *provider);
+    void setCatalog(std::shared_ptr<const Catalog> catalog);
+    [[nodiscard]] FavoritesController *favorites() const { return m_favorites; }
+    void setFavorites(FavoritesController *favorites);
+
+    [[nodiscard]] RecipeResultsModel *results() const { return m_results; }
+    [[nodiscard]] int count() const;
+
+signals:
+    void providerChanged();
+    void favoritesChanged();
+    void countChanged();
+
+private:
+    [[nodiscard]] QList<qsizetype> rows() const;
+    void refresh();
+
+    QPointer<CatalogProvider> m_provider;
+    QPointer<FavoritesController> m_favorites;
+    std::shared_ptr<const Catalog> m_catalog;
+    RecipeResultsModel *m_results;
+};
