@@ -7,6 +7,9 @@
 #include "core/router.h"
 #include "core/theme.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/countdown_clock.h"
+#include "presentation/elements/countdown_controller.h"
+#include "presentation/screens/cook_mode_state.h"
 #include "services/portal_system_appearance.h"
 
 #include <QFont>
@@ -61,6 +64,13 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     app->m_messages = std::make_unique<MessageHost>(nullptr);
     MessageHost::setInstance(app->m_messages.get());
     reportSaveFailures(*app->m_userData, *app->m_messages);
+    // Cook mode's step timers are the same countdowns as the recipe screen's.
+    CookModeState::setDefaultCountdownFactory(
+        [](std::chrono::seconds duration, const QString &label, QObject *parent) -> QObject * {
+            auto *countdown = new CountdownController(duration, CountdownClock::system(), parent);
+            countdown->setLabel(label);
+            return countdown;
+        });
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brothwell"));
     // The one supported locale; numbers and dates never follow the desktop's.
