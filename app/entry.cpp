@@ -9,6 +9,7 @@
 #include "data/user_data_repository.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
+#include "presentation/elements/print_dialog_host.h"
 #include "presentation/screens/cook_mode_state.h"
 #include "services/portal_system_appearance.h"
 
@@ -28,6 +29,8 @@ BrothwellApp::~BrothwellApp() {
         Router::setInstance(nullptr);
     if (MessageHost::instance() == m_messages.get())
         MessageHost::setInstance(nullptr);
+    if (PrintDialogHost::instance() == m_printDialog.get())
+        PrintDialogHost::setInstance(nullptr);
     if (Theme::instance() == m_theme.get())
         Theme::setInstance(nullptr);
     if (AppContainer::instance() == m_container.get())
@@ -64,6 +67,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     app->m_messages = std::make_unique<MessageHost>(nullptr);
     MessageHost::setInstance(app->m_messages.get());
     reportSaveFailures(*app->m_userData, *app->m_messages);
+    app->m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
+    PrintDialogHost::setInstance(app->m_printDialog.get());
     // Cook mode's step timers are the same countdowns as the recipe screen's.
     CookModeState::setDefaultCountdownFactory(
         [](std::chrono::seconds duration, const QString &label, QObject *parent) -> QObject * {

@@ -9,6 +9,7 @@
 
 class AppContainer;
 class MessageHost;
+class PrintDialogHost;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class Router;
@@ -50,6 +51,7 @@ public:
     [[nodiscard]] Router &router() const { return *m_router; }
     [[nodiscard]] MessageHost &messages() const { return *m_messages; }
     [[nodiscard]] Theme &theme() const { return *m_theme; }
+    [[nodiscard]] PrintDialogHost &printDialog() const { return *m_printDialog; }
 
 private:
     BrothwellApp() = default;
@@ -60,5 +62,6 @@ private:
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MessageHost> m_messages;
+    std::unique_ptr<PrintDialogHost> m_printDialog;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -3,6 +3,7 @@
 #include "data/catalog_repository.h"
 #include "services/recipe_export.h"
 
+#include <QSaveFile>
 #include <QTextStream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,7 +56,8 @@ CommandLine CommandLine::parse(const QStringList &args) {
         const QString &arg = args.at(i);
         const auto own = [&](Action action, qsizetype operands) {
             if (c.action != Action::Window)
-                return usage(u"Only one of --help, --version and --share-text may be given."_s);
+                return usage(u"Only one of --help, --version, --share-text and --export-pdf "
+                             u"may be given."_s);
             if (i + operands >= args.size())
                 return usage(arg + u" needs "_s +
                              (operands == 1 ? u"a recipe id."_s : u"a recipe id and a file."_s));
@@ -74,6 +76,8 @@ CommandLine CommandLine::parse(const QStringList &args) {
             c = own(Action::Version, 0);
         else if (arg == u"--share-text"_s)
             c = own(Action::ShareText, 1);
+        else if (arg == u"--export-pdf"_s)
+            c = own(Action::ExportPdf, 2);
         else if (arg.startsWith(u'-') && arg.size() > 1 &&
                  kQtValueOptions.contains(qtOptionName(arg))) {
             if (!arg.contains(u'=') && ++i >= args.size())
@@ -102,6 +106,7 @@ QString usageText() {
            u"  -h, --help                 Show this help and exit.\n"
            u"  --version                  Show the version and exit.\n"
            u"  --share-text ID            Write the share text of recipe ID to standard output.\n"
+           u"  --export-pdf ID FILE       Write the PDF document of recipe ID to FILE.\n"
            u"\n"
            u"Exit status: 0 done, 1 the catalog could not be loaded or the file could not be\n"
            u"written, 2 bad usage or no recipe with that id.\n"_s;
@@ -144,7 +149,24 @@ int runCommand(const CommandLine &command, QTextStream &out, QTextStream &err) {
     const Sauce *sauce = catalog.sauce(recipe->sauceId);
     const QStringList alcohol = catalog.alcoholForRecipe(*recipe);
 
-    out << recipeShareText(*recipe, sauce, alcohol);
-    out.flush();
+    if (command.action == CommandLine::Action::ShareText) {
+        out << recipeShareText(*recipe, sauce, alcohol);
+        out.flush();
+        return 0;
+    }
+
+    const RecipePdfResult pdf = buildRecipePdf(*recipe, sauce, alcohol);
+    if (!pdf.ok()) {
+        err << "brothwell: the PDF document could not be built: " << pdf.error << '\n';
+        err.flush();
+        return 1;
+    }
+    QSaveFile file(command.file);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.bytes) != pdf.bytes.size() ||
+        !file.commit()) {
+        err << "brothwell: could not write " << command.file << ": " << file.errorString() << '\n';
+        err.flush();
+        return 1;
+    }
     return 0;
 }

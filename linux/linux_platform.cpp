@@ -1,10 +1,13 @@
 #include "linux_platform.h"
 
 #include "chime_alert_sound.h"
+#include "cups_print_service.h"
+#include "presentation/elements/print_dialog_host.h"
 #include "services/dbus_idle_inhibitor.h"
 #include "services/freedesktop_notifier.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QTimer>
 
@@ -31,6 +34,23 @@ public:
     }
 };
 
+// Linux desktops have no share sheet: sharing fails, and the application copies instead.
+class NoShareSheet final : public ShareSheet {
+public:
+    void share(const QString &, const QString &, const QRectF &,
+               std::function<void(std::optional<Outcome>)> done) override {
+        QTimer::singleShot(0, qApp, [done = std::move(done)] { done(std::nullopt); });
+    }
+};
+
+class SystemClipboard final : public Clipboard {
+public:
+    void setText(const QString &text, std::function<void()> done) override {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+        QTimer::singleShot(0, qApp, std::move(done));
+    }
+};
+
 } // namespace
 
 LinuxPlatform::LinuxPlatform()
@@ -38,7 +58,11 @@ LinuxPlatform::LinuxPlatform()
       m_alertSound(std::make_unique<ChimeAlertSound>()),
       m_appInfo(std::make_unique<BuildAppInfo>()),
       m_notifier(std::make_unique<FreedesktopNotifier>()),
-      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()) {}
+      m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()),
+      m_shareSheet(std::make_unique<NoShareSheet>()),
+      m_clipboard(std::make_unique<SystemClipboard>()),
+      m_printService(std::make_unique<CupsPrintService>(
+          []() -> PrintDialog * { return PrintDialogHost::instance(); })) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
@@ -52,5 +76,8 @@ void LinuxPlatform::registerWithApp() {
     platform.notifier = m_notifier.get();
     // No haptic device on a desktop: haptics stay unregistered, so the request has no effect.
     platform.idleInhibitor = m_idleInhibitor.get();
+    platform.shareSheet = m_shareSheet.get();
+    platform.clipboard = m_clipboard.get();
+    platform.printService = m_printService.get();
     Platform::set(platform);
 }

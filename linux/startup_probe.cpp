@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QPageSize>
+#include <QRectF>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 // The platform facilities the application uses, as interfaces. The host registers real
 // implementations at start; tests register fakes. The application never calls a platform API
@@ -83,6 +87,51 @@ public:
     [[nodiscard]] virtual QString buildNumber() const = 0;
 };
 
+class ShareSheet {
+public:
+    enum class Outcome { Shared, Dismissed, Unavailable };
+
+    ShareSheet() = default;
+    virtual ~ShareSheet() = default;
+    ShareSheet(const ShareSheet &) = delete;
+    ShareSheet &operator=(const ShareSheet &) = delete;
+
+    // Offers `text` to the platform's share sheet with `subject`, anchored at `anchor` (screen
+    // coordinates; null when the caller has no place for it). `done` is called once, on the UI
+    // thread: with the outcome when the sheet was shown or could not be, or with nothing when
+    // sharing failed.
+    virtual void share(const QString &text, const QString &subject, const QRectF &anchor,
+                       std::function<void(std::optional<Outcome>)> done) = 0;
+};
+
+class Clipboard {
+public:
+    Clipboard() = default;
+    virtual ~Clipboard() = default;
+    Clipboard(const Clipboard &) = delete;
+    Clipboard &operator=(const Clipboard &) = delete;
+
+    // Puts plain text on the clipboard; `done` is called once, on the UI thread.
+    virtual void setText(const QString &text, std::function<void()> done) = 0;
+};
+
+class PrintService {
+public:
+    enum class Outcome { Printed, Cancelled, Failed };
+
+    PrintService() = default;
+    virtual ~PrintService() = default;
+    PrintService(const PrintService &) = delete;
+    PrintService &operator=(const PrintService &) = delete;
+
+    // Shows the print dialog for the document `name`. `document` gives the document's PDF bytes
+    // for the page format the user picked; it may be called more than once. `done` is called
+    // once, on the UI thread, when the dialog has finished.
+    virtual void layoutPdf(const QString &name,
+                           std::function<QByteArray(const QPageSize &format)> document,
+                           std::function<void(Outcome)> done) = 0;
+};
+
 // The registry of the host's implementations. It holds pointers it does not own: the host
 // keeps the implementations alive while the application runs. Every entry may be null.
 struct Platform {
@@ -93,6 +142,9 @@ struct Platform {
     // Null where there is no haptic device (desktops): the request then has no effect.
     Haptics *haptics = nullptr;
     IdleInhibitor *idleInhibitor = nullptr;
+    ShareSheet *shareSheet = nullptr;
+    Clipboard *clipboard = nullptr;
+    PrintService *printService = nullptr;
 
     // Replaces the whole registry; UI thread only.
     static void set(const Platform &platform);

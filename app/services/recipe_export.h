@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,24 @@ struct Sauce;
 // there is one, and the footer with the product page. Lines end with "\n"; the footer has none.
 [[nodiscard]] QString recipeShareText(const Recipe &recipe, const Sauce *sauce,
                                       const QStringList &alcohol);
+
+// The finished document's bytes, or why there are none.
+struct RecipePdfResult {
+    QByteArray bytes;
+    QString error; // empty on success
+
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+
+// Builds the PDF on US Letter pages with the fonts and the photo read afresh from the asset
+// bundle. A photo that is missing or cannot be decoded leaves the document without one; a font
+// that cannot be loaded or a builder failure is an error. Safe to call from any thread.
+[[nodiscard]] RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
+                                             const QStringList &alcohol);
+
+// buildRecipePdf on a worker thread. The recipe and sauce are copied.
+[[nodiscard]] QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
+                                                 const QStringList &alcohol);
 
 // The document's file name: the recipe name without \ / : * ? " < > | and with ".pdf" after it.
 [[nodiscard]] QString recipePdfName(const Recipe &recipe);

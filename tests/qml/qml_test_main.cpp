@@ -1,12 +1,16 @@
 // Runs one Qt Quick test file (-input tst_Foo.qml) against the app's QML module, with the
 // app-wide objects that its singletons resolve to: a state container over a user data store
-// in a throw-away config home, the theme, the router and the message host.
+// in a throw-away config home, the theme, the router, the message host and the print dialog;
+// and platform services of its own: a share sheet that fails, a clipboard that keeps the
+// text, and a print service that asks the window's print dialog about two made-up printers.
 
 #include "application/app_container.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/print_dialog_host.h"
+#include "unit/fakes/fake_platform.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -16,6 +20,34 @@
 
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+class DialogPrintService final : public PrintService {
+public:
+    void layoutPdf(const QString &name, std::function<QByteArray(const QPageSize &)> document,
+                   std::function<void(Outcome)> done) override {
+        PrintDialogHost *dialog = PrintDialogHost::instance();
+        if (!dialog) {
+            done(Outcome::Failed);
+            return;
+        }
+        dialog->ask(name,
+                    {{QStringLiteral("kitchen"), QStringLiteral("Kitchen printer"), true},
+                     {QStringLiteral("office"), QStringLiteral("Office printer"), false}},
+                    [document, done](std::optional<PrintChoice> choice) {
+                        if (!choice) {
+                            done(Outcome::Cancelled);
+                            return;
+                        }
+                        done(document(QPageSize(QPageSize::A4)).startsWith("%PDF-")
+                                 ? Outcome::Printed
+                                 : Outcome::Failed);
+                    });
+    }
+};
+
+} // namespace
 
 class Setup final : public QObject {
     Q_OBJECT
@@ -40,6 +72,11 @@ public slots:
         Router::setInstance(m_router.get());
         m_messages = std::make_unique<MessageHost>(nullptr);
         MessageHost::setInstance(m_messages.get());
+        m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
+        PrintDialogHost::setInstance(m_printDialog.get());
+        Platform::set({.shareSheet = &m_shareSheet,
+                       .clipboard = &m_clipboard,
+                       .printService = &m_printService});
     }
 
     void qmlEngineAvailable(QQmlEngine *engine) {
@@ -47,6 +84,8 @@ public slots:
     }
 
     void cleanupTestCase() {
+        Platform::set({});
+        PrintDialogHost::setInstance(nullptr);
         MessageHost::setInstance(nullptr);
         Router::setInstance(nullptr);
         Theme::setInstance(nullptr);
@@ -60,6 +99,10 @@ private:
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MessageHost> m_messages;
+    std::unique_ptr<PrintDialogHost> m_printDialog;
+    FakeShareSheet m_shareSheet; // fails
+    FakeClipboard m_clipboard;
+    DialogPrintService m_printService;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brothwell_qml, Setup)

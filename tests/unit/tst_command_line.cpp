@@ -1,7 +1,9 @@
 #include "data/catalog_repository.h"
 #include "services/recipe_export.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,9 @@ private slots:
     void exitAndOutput_data();
     void exitAndOutput();
     void shareTextIsExact();
+    void exportPdf();
+    void exportPdfToUnwritablePlace_data();
+    void exportPdfToUnwritablePlace();
 
 private:
     struct Run {
@@ -75,6 +80,12 @@ void TstCommandLine::exitAndOutput_data() {
                                 << QByteArray("--share-text needs a recipe id.");
     QTest::newRow("stray argument") << QStringList{u"5"_s} << 2 << QByteArray() << false
                                     << QByteArray("Unexpected argument 5.");
+    QTest::newRow("--export-pdf without a file")
+        << QStringList{u"--export-pdf"_s, u"5"_s} << 2 << QByteArray() << false
+        << QByteArray("--export-pdf needs a recipe id and a file.");
+    QTest::newRow("--export-pdf of an unknown id")
+        << QStringList{u"--export-pdf"_s, u"-3"_s, u"/nonexistent/x.pdf"_s} << 2 << QByteArray()
+        << false << QByteArray("No recipe with id -3.\n");
     QTest::newRow("two commands") << QStringList{u"--version"_s, u"--help"_s} << 2 << QByteArray()
                                   << false << QByteArray("Only one of");
 }
@@ -114,6 +125,50 @@ void TstCommandLine::shareTextIsExact() {
                                              m_catalog->alcoholForRecipe(*chosen));
     QCOMPARE(QString::fromUtf8(r.out), expected);
     QVERIFY(r.out.contains("\xE2\x9A\xA0 Contains alcohol: ")); // the warning sign in UTF-8
+}
+
+void TstCommandLine::exportPdf() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"bowl.pdf"_s);
+    // An older file in the way is replaced whole.
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(200000, 'x'));
+    old.close();
+
+    const qint64 id = m_catalog->recipes().first().id;
+    const Run r = run({u"--export-pdf"_s, QString::number(id), path});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, QByteArray());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    QVERIFY(!bytes.contains("xxxxxxxx"));
+    // Nothing but the document is left in the folder (no temporary file).
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bowl.pdf"_s});
+}
+
+void TstCommandLine::exportPdfToUnwritablePlace_data() {
+    QTest::addColumn<QString>("target"); // relative to a temporary folder
+    QTest::newRow("missing folder") << u"no/such/folder/bowl.pdf"_s;
+    QTest::newRow("a folder in the way") << u"taken"_s;
+}
+
+void TstCommandLine::exportPdfToUnwritablePlace() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"taken"_s));
+    const Run r = run({u"--export-pdf"_s, QString::number(m_catalog->recipes().first().id),
+                       dir.filePath(target)});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.contains("could not write " + dir.filePath(target).toUtf8()), r.err.constData());
+    QVERIFY(QFileInfo(dir.filePath(u"taken"_s)).isDir());
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

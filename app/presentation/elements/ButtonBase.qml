@@ -13,13 +13,15 @@ T.Button {
     property real radius: Metrics.radiusMedium
     property string iconName
     property string toolTip
+    // A progress indicator in the icon's place while work started by the button runs.
+    property bool busy: false
 
     readonly property color effectiveContentColor: enabled ? contentColor
         : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
 
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Metrics.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: iconName !== "" ? 16 : 24
+    leftPadding: iconName !== "" || busy ? 16 : 24
     rightPadding: 24
     topPadding: 0
     bottomPadding: 0
@@ -40,9 +42,16 @@ T.Button {
             spacing: root.spacing
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.iconName !== ""
+                visible: root.iconName !== "" && !root.busy
                 name: root.iconName
                 size: Metrics.smallIconSize
+                color: root.effectiveContentColor
+            }
+            CircularProgress {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.busy
+                size: 18
+                strokeWidth: 2
                 color: root.effectiveContentColor
             }
             Text {

@@ -2,7 +2,7 @@ import QtQuick
 import Brothwell
 
 // The body of a recipe: the alcohol warning, the ingredients, the numbered steps with their
-// timers, the chef's tip and the user's note.
+// timers, the chef's tip, the user's note, and sharing and printing the recipe.
 Column {
     id: root
 
@@ -56,6 +56,13 @@ Column {
     SectionTitle { width: root.width; title: "My notes" }
     NotesEditor {
         objectName: "notesEditor"
+        width: root.width
+        recipeId: root.detail.recipeId
+    }
+
+    Item { width: 1; height: Metrics.space6 }
+    ShareAndPrint {
+        objectName: "shareAndPrint"
         width: root.width
         recipeId: root.detail.recipeId
     }

@@ -125,4 +125,6 @@ Window {
         // Above the bottom navigation bar of narrow windows.
         bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16 : 16
     }
+
+    PrintDialog {}
 }

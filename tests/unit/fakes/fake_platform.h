@@ -3,10 +3,13 @@
 #include "services/platform.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Platform fakes that record what the application asked for. Header-only.
@@ -83,6 +86,78 @@ public:
 private:
     QString m_version;
     QString m_build;
+};
+
+// A share sheet that answers with the outcome it is given, or fails (nothing), at once or when
+// told to.
+class FakeShareSheet final : public ShareSheet {
+public:
+    struct Call {
+        QString text;
+        QString subject;
+        QRectF anchor;
+    };
+
+    explicit FakeShareSheet(std::optional<Outcome> answer = std::nullopt, bool later = false)
+        : m_answer(answer), m_later(later) {}
+
+    void share(const QString &text, const QString &subject, const QRectF &anchor,
+               std::function<void(std::optional<Outcome>)> done) override {
+        calls.append({text, subject, anchor});
+        if (m_later)
+            pending.append(std::move(done));
+        else
+            done(m_answer);
+    }
+
+    void answerPending() {
+        while (!pending.isEmpty())
+            pending.takeFirst()(m_answer);
+    }
+
+    QList<Call> calls;
+    QList<std::function<void(std::optional<Outcome>)>> pending;
+
+private:
+    std::optional<Outcome> m_answer;
+    bool m_later;
+};
+
+class FakeClipboard final : public Clipboard {
+public:
+    void setText(const QString &value, std::function<void()> done) override {
+        texts.append(value);
+        done();
+    }
+    QStringList texts;
+};
+
+// A print service whose dialog is answered by the test: each request waits in `pending`
+// until answer() is called.
+class FakePrintService final : public PrintService {
+public:
+    struct Request {
+        QString name;
+        std::function<QByteArray(const QPageSize &)> document;
+        std::function<void(Outcome)> done;
+    };
+
+    void layoutPdf(const QString &name, std::function<QByteArray(const QPageSize &)> document,
+                   std::function<void(Outcome)> done) override {
+        requests.append({name, std::move(document), std::move(done)});
+    }
+
+    // Finishes the oldest open request with `outcome`.
+    void answer(Outcome outcome) {
+        if (requests.isEmpty())
+            return;
+        Request request = requests.takeFirst();
+        answered.append(request.name);
+        request.done(outcome);
+    }
+
+    QList<Request> requests;
+    QStringList answered;
 };
 
 // Registers a platform for the lifetime of a test and restores the previous one afterwards.

@@ -1,0 +1,38 @@
+import QtQuick
+import Brothwell
+
+// "Share recipe" and "Print recipe" at the end of a recipe's details, side by side and
+// wrapping onto a new row when the width does not suffice.
+Flow {
+    id: root
+
+    // Recipe ids are 64-bit integers, passed as text.
+    property string recipeId
+    readonly property alias busy: state.busy
+
+    spacing: 12
+
+    ShareAndPrintState {
+        id: state
+        recipeId: root.recipeId
+    }
+
+    TonalButton {
+        id: shareButton
+        objectName: "shareButton"
+        text: "Share recipe"
+        iconName: "share"
+        onClicked: state.share(width > 0 && height > 0 ? Qt.rect(mapToGlobal(0, 0).x, mapToGlobal(0, 0).y, width, height) : Qt.rect(0, 0, 0, 0))
+    }
+
+    TonalButton {
+        id: printButton
+        objectName: "printButton"
+        text: "Print recipe"
+        iconName: "print"
+        busy: state.busy
+        enabled: !state.busy
+        Accessible.description: state.busy ? "Preparing the document" : ""
+        onClicked: state.print()
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <qqmlregistration.h>
+
+#include <memory>
+
+class Catalog;
+class MessageHost;
+struct Recipe;
+
+// The recipe detail's "Share recipe" and "Print recipe". Sharing hands the share text to the
+// platform's share sheet and falls back to the clipboard; printing builds the PDF off the UI
+// thread and hands it to the print service. `busy` is true from the press of "Print recipe"
+// until the print dialog has finished, whatever the outcome.
+class ShareAndPrintState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_DISABLE_COPY_MOVE(ShareAndPrintState)
+    // Recipe ids are 64-bit; QML passes them as text.
+    Q_PROPERTY(QString recipeId READ recipeId WRITE setRecipeId NOTIFY recipeIdChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+
+public:
+    static constexpr auto kShareFallbackMessage =
+        "Sharing is not available here, so the recipe was copied to the clipboard.";
+    static constexpr auto kPrintFailedMessage = "Could not open printing. Please try again.";
+
+    explicit ShareAndPrintState(QObject *parent = nullptr);
+    ~ShareAndPrintState() override;
+
+    [[nodiscard]] QString recipeId() const { return m_recipeId; }
+    void setRecipeId(const QString &id);
+    [[nodiscard]] bool busy() const { return m_busy; }
+
+    // Tests hand over a catalog and a message host; by default they are the application's.
+    void setCatalog(std::shared_ptr<const Catalog> catalog);
+    void setMessages(MessageHost *messages);
+
+    // `anchor` is the share button's rectangle in screen coordinates; an empty rectangle when
+    // the button has no place yet.
+    Q_INVOKABLE void share(const QRectF &anchor);
+    Q_INVOKABLE void print();
+
+signals:
+    void recipeIdChanged();
+    void busyChanged();
+
+private:
+    struct Resolved;
+    [[nodiscard]] std::shared_ptr<const Resolved> resolve() const;
+    [[nodiscard]] MessageHost *messages() const;
+    void setBusy(bool busy);
+
+    QString m_recipeId;
+    bool m_busy = false;
+    std::shared_ptr<const Catalog> m_catalog;
+    QPointer<MessageHost> m_messages;
+};

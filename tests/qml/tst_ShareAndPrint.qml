@@ -1,0 +1,108 @@
+import QtQuick
+import QtTest
+import Brothwell
+
+Item {
+    id: testRoot
+    width: 800
+    height: 600
+
+    ShareAndPrint {
+        id: block
+        width: parent.width
+        recipeId: "1"
+    }
+
+    PrintDialog {
+        id: dialog
+    }
+
+    TestCase {
+        name: "ShareAndPrint"
+        when: windowShown && CatalogState.status === CatalogState.Loaded
+
+        function initTestCase() {
+            CatalogState.ensureLoaded()
+        }
+
+        function cleanup() {
+            PrintDialogHost.cancel()
+            Messages.dismiss()
+            block.width = testRoot.width
+        }
+
+        function button(name) {
+            return findChild(block, name)
+        }
+
+        function test_buttons() {
+            const share = button("shareButton")
+            const print = button("printButton")
+            compare(share.text, "Share recipe")
+            compare(print.text, "Print recipe")
+            compare(share.Accessible.name, "Share recipe")
+            verify(share.enabled && print.enabled)
+            // Side by side, 12 apart, when there is room.
+            compare(print.y, share.y)
+            compare(print.x, share.x + share.width + 12)
+        }
+
+        function test_wrapsWhenNarrow() {
+            const share = button("shareButton")
+            const print = button("printButton")
+            block.width = share.width + 20
+            waitForRendering(block)
+            compare(print.x, 0)
+            compare(print.y, share.height + 12)
+        }
+
+        function test_shareFallsBackToTheClipboard() {
+            mouseClick(button("shareButton"))
+            tryCompare(Messages, "visible", true)
+            compare(Messages.text, "Sharing is not available here, so the recipe was copied to the clipboard.")
+            verify(!block.busy)
+        }
+
+        function test_printCancelled() {
+            const print = button("printButton")
+            mouseClick(print)
+            // Busy at once: the button is disabled and shows the progress indicator.
+            verify(block.busy)
+            verify(!print.enabled)
+            tryCompare(PrintDialogHost, "open", true, 10000)
+            tryCompare(dialog, "opened", true)
+            compare(PrintDialogHost.destinations, ["Kitchen printer", "Office printer"])
+            compare(PrintDialogHost.documentName, "Shoyu Chashu Ramen.pdf")
+            verify(print.busy)
+            keyClick(Qt.Key_Escape)
+            tryCompare(PrintDialogHost, "open", false)
+            tryCompare(block, "busy", false)
+            verify(print.enabled)
+            verify(!Messages.visible)
+        }
+
+        function test_printConfirmed() {
+            mouseClick(button("printButton"))
+            tryCompare(dialog, "opened", true, 10000)
+            const confirm = findChild(dialog.contentItem, "confirmPrint")
+            verify(confirm.visible && confirm.enabled)
+            mouseClick(confirm)
+            tryCompare(block, "busy", false)
+            verify(!Messages.visible)
+            verify(!dialog.visible)
+        }
+
+        function test_badPagesKeepPrintDisabled() {
+            mouseClick(button("printButton"))
+            tryCompare(dialog, "opened", true, 10000)
+            const pages = findChild(dialog.contentItem, "pagesField")
+            const confirm = findChild(dialog.contentItem, "confirmPrint")
+            pages.text = "3-1"
+            verify(!confirm.enabled)
+            pages.text = "1-2, 4"
+            verify(confirm.enabled)
+            mouseClick(findChild(dialog.contentItem, "cancelPrint"))
+            tryCompare(block, "busy", false)
+        }
+    }
+}

@@ -1,0 +1,225 @@
+#include "core/message_host.h"
+#include "domain/catalog.h"
+#include "presentation/screens/share_and_print_state.h"
+#include "services/recipe_export.h"
+#include "unit/fakes/fake_platform.h"
+#include "unit/recipes_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<ShareSheet::Outcome>)
+Q_DECLARE_METATYPE(PrintService::Outcome)
+
+// Share and print against fake platform services: what reaches the share sheet, the clipboard
+// and the print dialog, which messages show, and the busy flag in every outcome.
+class TstShareAndPrint final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shareOutcomes_data();
+    void shareOutcomes();
+    void shareWithoutShareSheetCopies();
+    void shareRunsWhilePrinting();
+    void printOutcomes_data();
+    void printOutcomes();
+    void printIgnoresPaperAndKeepsTheBytes();
+    void secondPrintWhileBusyIsIgnored();
+    void printWithoutRecipeOrServiceFails_data();
+    void printWithoutRecipeOrServiceFails();
+    void leavingTheScreenDuringTheDialog();
+
+private:
+    std::unique_ptr<ShareAndPrintState> makeState(const QString &id = u"1"_s);
+
+    std::shared_ptr<const Catalog> m_catalog = recipesfixture::catalog();
+    std::unique_ptr<MessageHost> m_messages;
+};
+
+void TstShareAndPrint::init() {
+    m_messages = std::make_unique<MessageHost>();
+}
+
+void TstShareAndPrint::cleanup() {
+    m_messages.reset();
+}
+
+std::unique_ptr<ShareAndPrintState> TstShareAndPrint::makeState(const QString &id) {
+    auto state = std::make_unique<ShareAndPrintState>();
+    state->setCatalog(m_catalog);
+    state->setMessages(m_messages.get());
+    state->setRecipeId(id);
+    return state;
+}
+
+void TstShareAndPrint::shareOutcomes_data() {
+    QTest::addColumn<std::optional<ShareSheet::Outcome>>("answer");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("shared") << std::optional(ShareSheet::Outcome::Shared) << false;
+    QTest::newRow("dismissed") << std::optional(ShareSheet::Outcome::Dismissed) << false;
+    QTest::newRow("unavailable") << std::optional(ShareSheet::Outcome::Unavailable) << false;
+    QTest::newRow("sharing fails") << std::optional<ShareSheet::Outcome>() << true;
+}
+
+void TstShareAndPrint::shareOutcomes() {
+    QFETCH(std::optional<ShareSheet::Outcome>, answer);
+    QFETCH(bool, copied);
+
+    FakeShareSheet sheet(answer);
+    FakeClipboard clipboard;
+    ScopedPlatform platform({.shareSheet = &sheet, .clipboard = &clipboard});
+    auto state = makeState();
+    const Recipe &recipe = *m_catalog->recipe(1);
+    const QString expected = recipeShareText(recipe, m_catalog->sauce(recipe.sauceId),
+                                             m_catalog->alcoholForRecipe(recipe));
+
+    state->share(QRectF(10, 20, 160, 48));
+
+    QCOMPARE(sheet.calls.size(), 1);
+    QCOMPARE(sheet.calls[0].text, expected);
+    QCOMPARE(sheet.calls[0].subject, u"Miso Ramen"_s);
+    QCOMPARE(sheet.calls[0].anchor, QRectF(10, 20, 160, 48));
+    QCOMPARE(clipboard.texts, copied ? QStringList{expected} : QStringList{});
+    QVERIFY(expected.endsWith(u"https://quillfern.com/brothwell"_s));
+    QCOMPARE(m_messages->isVisible(), copied);
+    if (copied)
+        QCOMPARE(m_messages->text(),
+                 u"Sharing is not available here, so the recipe was copied to the clipboard."_s);
+    QVERIFY(!state->busy());
+}
+
+void TstShareAndPrint::shareWithoutShareSheetCopies() {
+    FakeClipboard clipboard;
+    ScopedPlatform platform({.clipboard = &clipboard});
+    auto state = makeState(u"2"_s);
+    state->share({});
+    QCOMPARE(clipboard.texts.size(), 1);
+    QVERIFY(clipboard.texts[0].startsWith(u"Dan Dan Noodles\n"_s));
+    QVERIFY(m_messages->isVisible());
+}
+
+void TstShareAndPrint::shareRunsWhilePrinting() {
+    FakeShareSheet sheet(std::nullopt, true);
+    FakeClipboard clipboard;
+    FakePrintService printer;
+    ScopedPlatform platform(
+        {.shareSheet = &sheet, .clipboard = &clipboard, .printService = &printer});
+    auto state = makeState();
+    state->print();
+    QVERIFY(state->busy());
+    state->share({});
+    state->share({});
+    QCOMPARE(sheet.calls.size(), 2);
+    sheet.answerPending();
+    QCOMPARE(clipboard.texts.size(), 2);
+    QVERIFY(state->busy());
+    QTRY_COMPARE(printer.requests.size(), 1);
+    printer.answer(PrintService::Outcome::Printed);
+    QVERIFY(!state->busy());
+}
+
+void TstShareAndPrint::printOutcomes_data() {
+    QTest::addColumn<PrintService::Outcome>("outcome");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("printed") << PrintService::Outcome::Printed << false;
+    QTest::newRow("cancelled") << PrintService::Outcome::Cancelled << false;
+    QTest::newRow("dialog fails") << PrintService::Outcome::Failed << true;
+}
+
+void TstShareAndPrint::printOutcomes() {
+    QFETCH(PrintService::Outcome, outcome);
+    QFETCH(bool, message);
+
+    FakePrintService printer;
+    ScopedPlatform platform({.printService = &printer});
+    auto state = makeState();
+    QSignalSpy busyChanges(state.get(), &ShareAndPrintState::busyChanged);
+
+    state->print();
+    // Busy at once, before the document exists.
+    QVERIFY(state->busy());
+    QCOMPARE(printer.requests.size(), 0);
+    QTRY_COMPARE(printer.requests.size(), 1);
+    QCOMPARE(printer.requests[0].name, u"Miso Ramen.pdf"_s);
+    QVERIFY(state->busy());
+
+    printer.answer(outcome);
+    QVERIFY(!state->busy());
+    QCOMPARE(busyChanges.size(), 2);
+    QCOMPARE(m_messages->isVisible(), message);
+    if (message)
+        QCOMPARE(m_messages->text(), u"Could not open printing. Please try again."_s);
+}
+
+void TstShareAndPrint::printIgnoresPaperAndKeepsTheBytes() {
+    FakePrintService printer;
+    ScopedPlatform platform({.printService = &printer});
+    auto state = makeState();
+    state->print();
+    QTRY_COMPARE(printer.requests.size(), 1);
+    const QByteArray letter = printer.requests[0].document(QPageSize(QPageSize::Letter));
+    const QByteArray a4 = printer.requests[0].document(QPageSize(QPageSize::A4));
+    QVERIFY(letter.startsWith("%PDF-"));
+    QCOMPARE(a4, letter);
+    QVERIFY(letter.contains("/MediaBox [ 0 0 612 792 ]"));
+    printer.answer(PrintService::Outcome::Printed);
+}
+
+void TstShareAndPrint::secondPrintWhileBusyIsIgnored() {
+    FakePrintService printer;
+    ScopedPlatform platform({.printService = &printer});
+    auto state = makeState();
+    state->print();
+    state->print();
+    QTRY_COMPARE(printer.requests.size(), 1);
+    // Give a second document time to be built, were one started.
+    QTest::qWait(200);
+    QCOMPARE(printer.requests.size(), 1);
+    printer.answer(PrintService::Outcome::Cancelled);
+    QVERIFY(!state->busy());
+    state->print();
+    QTRY_COMPARE(printer.requests.size(), 1);
+    printer.answer(PrintService::Outcome::Cancelled);
+}
+
+void TstShareAndPrint::printWithoutRecipeOrServiceFails_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("service");
+    QTest::newRow("unknown recipe") << u"999"_s << true;
+    QTest::newRow("id that is no number") << u"abc"_s << true;
+    QTest::newRow("no print service") << u"1"_s << false;
+}
+
+void TstShareAndPrint::printWithoutRecipeOrServiceFails() {
+    QFETCH(QString, id);
+    QFETCH(bool, service);
+    FakePrintService printer;
+    ScopedPlatform platform({.printService = service ? &printer : nullptr});
+    auto state = makeState(id);
+    state->print();
+    QVERIFY(!state->busy());
+    QCOMPARE(printer.requests.size(), 0);
+    QCOMPARE(m_messages->text(), u"Could not open printing. Please try again."_s);
+}
+
+void TstShareAndPrint::leavingTheScreenDuringTheDialog() {
+    FakePrintService printer;
+    ScopedPlatform platform({.printService = &printer});
+    auto state = makeState();
+    state->print();
+    QTRY_COMPARE(printer.requests.size(), 1);
+    state.reset();
+    // The dialog ends after the screen is gone: nothing is touched, nothing breaks.
+    printer.answer(PrintService::Outcome::Cancelled);
+    QVERIFY(!m_messages->isVisible());
+}
+
+QTEST_MAIN(TstShareAndPrint)
+#include "tst_share_and_print.moc"
