@@ -31,7 +31,7 @@ private:
 
 } // namespace
 
-// The notification server's Notify method, recording what it was sent.
+// The notification server's Notify and GetCapabilities methods, recording what it was sent.
 class FakeNotifications final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -47,8 +47,11 @@ public:
         int expireTimeout;
     };
     QList<Call> calls;
+    QStringList capabilities{QStringLiteral("body")};
 
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
+
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
                 const QString &summary, const QString &body, const QStringList &actions,
                 const QVariantMap &hints, int expireTimeout) {
@@ -67,8 +70,11 @@ private slots:
     void cleanup();
 
     void sendsTheNotificationToTheService();
+    void bodyIsEscapedOnlyForMarkupServers_data();
+    void bodyIsEscapedOnlyForMarkupServers();
     void countdownEndingBehindOtherWindowsNotifies();
     void noServiceOnTheBusIsQuiet();
+    void notifierGoneBeforeTheServerAnswers();
     void noBusIsQuiet();
 
 private:
@@ -143,6 +149,33 @@ void TestFreedesktopNotifier::sendsTheNotificationToTheService() {
     QCOMPARE(call.expireTimeout, -1);
 }
 
+void TestFreedesktopNotifier::bodyIsEscapedOnlyForMarkupServers_data() {
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("sent");
+    const QString label = QStringLiteral("Timer: <b>5</b> & 6 minutes");
+    QTest::newRow("plain server") << QStringList{QStringLiteral("body")} << label << label;
+    QTest::newRow("markup server")
+        << QStringList{QStringLiteral("body"), QStringLiteral("body-markup")} << label
+        << QStringLiteral("Timer: &lt;b&gt;5&lt;/b&gt; &amp; 6 minutes");
+    QTest::newRow("markup server, nothing to escape")
+        << QStringList{QStringLiteral("body-markup")} << QStringLiteral("Timer: 8 minutes")
+        << QStringLiteral("Timer: 8 minutes");
+}
+
+void TestFreedesktopNotifier::bodyIsEscapedOnlyForMarkupServers() {
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, body);
+    QFETCH(QString, sent);
+    m_service->capabilities = capabilities;
+    publishService();
+    FreedesktopNotifier notifier(client());
+    notifier.notify(QStringLiteral("Time's up"), body);
+    QTRY_COMPARE(m_service->calls.size(), 1);
+    QCOMPARE(m_service->calls.first().body, sent);
+    QCOMPARE(m_service->calls.first().summary, QStringLiteral("Time's up"));
+}
+
 void TestFreedesktopNotifier::countdownEndingBehindOtherWindowsNotifies() {
     publishService();
     FreedesktopNotifier notifier(client());
@@ -171,6 +204,18 @@ void TestFreedesktopNotifier::noServiceOnTheBusIsQuiet() {
     settle();
     // The error reply has come and gone without a word; the connection is still usable.
     QVERIFY(client().isConnected());
+    QVERIFY(m_service->calls.isEmpty());
+}
+
+void TestFreedesktopNotifier::notifierGoneBeforeTheServerAnswers() {
+    publishService();
+    {
+        FreedesktopNotifier notifier(client());
+        notifier.notify(QStringLiteral("Time's up"), QStringLiteral("Timer: 1 minute"));
+    }
+    // The capabilities answer arrives after the notifier is gone; nothing is sent.
+    settle();
+    settle();
     QVERIFY(m_service->calls.isEmpty());
 }
 
