@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <functional>
 
@@ -215,6 +216,8 @@ QList<Line> TestScreens::linesStored() const {
 
 void TestScreens::click(QQuickItem *item) {
     QVERIFY(item);
+    // A popup that has just opened is placed in the window's next polish; click where it will be.
+    QVERIFY(QQuickTest::qWaitForPolish(window()));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
 }
