@@ -28,6 +28,10 @@ Item {
             compare(dialog.countdown.label, "Timer: 2–3 minutes")
             compare(dialog.contentItem.large, false)
             compare(findChild(dialog.contentItem, "countdownMain").text, "Pause")
+            // Laid out: the title, the countdown with its room and the Close button stacked inside.
+            verify(dialog.contentItem.height > 0)
+            compare(dialog.contentItem.height, dialog.contentItem.implicitHeight)
+            verify(dialog.height >= dialog.header.height + dialog.contentItem.height + dialog.footer.height)
             dialog.close()
         }
 

@@ -13,6 +13,10 @@ T.Dialog {
     property string label
     readonly property CountdownController countdown: countdown
 
+    // The template sizes nothing by itself: without these the dialog would be as tall as its
+    // background's implicit height (none), and the countdown would get no room at all.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding, implicitHeaderWidth, implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0) + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
     anchors.centerIn: T.Overlay.overlay
     width: Math.min(Math.max(implicitWidth, 312), 560, T.Overlay.overlay ? T.Overlay.overlay.width - 2 * Metrics.space6 : 560)
     modal: true
