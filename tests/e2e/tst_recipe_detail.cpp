@@ -85,8 +85,9 @@ void TestRecipeDetail::reveal(QQuickItem *item) {
     QVERIFY(item);
     item->forceActiveFocus(Qt::TabFocusReason);
     QTRY_VERIFY(shown(item));
-    // Let the scroll settle before pointing at it.
-    QTRY_VERIFY(m_app->window()->contentItem()->mapFromItem(item, QPointF(0, 0)).y() >= 0);
+    // Let the scroll settle before pointing at it: all of it inside the window.
+    QTRY_VERIFY(item->mapToScene(QPointF(0, 0)).y() >= 0 &&
+                item->mapToScene(QPointF(0, item->height())).y() <= m_app->window()->height());
 }
 
 void TestRecipeDetail::click(QQuickItem *item) {
@@ -165,6 +166,8 @@ void TestRecipeDetail::openTimerNoteAndHeart() {
         QTest::keyClick(m_app->window(), c.toLatin1());
     QQuickItem *save = shownNamed(QStringLiteral("saveNote"));
     QVERIFY(save && save->isEnabled());
+    // The button sits below the field, which may leave it under the window's lower edge.
+    reveal(save);
     click(save);
     QTRY_COMPARE(m_app->messages().text(), QStringLiteral("Note saved"));
     QVERIFY(!save->isEnabled());
