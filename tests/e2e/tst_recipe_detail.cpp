@@ -184,6 +184,10 @@ void TestRecipeDetail::openTimerNoteAndHeart() {
                                 QStringLiteral("Saved to favorites") &&
                             shown(i);
                  }).isEmpty());
+    // Back to the top, where the photo is, for the picture of the message.
+    QQuickItem *detail = shownNamed(QStringLiteral("recipeDetail"));
+    QVERIFY(detail);
+    detail->setProperty("contentY", 0);
     screenshot(QStringLiteral("recipe-detail-saved-to-favorites"));
 
     // After a restart the note is there, trimmed, and the heart is still filled.
