@@ -47,7 +47,7 @@ int main(int argc, char *argv[]) {
                                  : QStringLiteral("Brothwell could not start."),
                         QMessageBox::Close);
         box.setInformativeText(
-            userData ? QStringLiteral("Your favourites, notes and shopping list were left "
+            userData ? QStringLiteral("Your favorites, notes and shopping list were left "
                                       "untouched.\n\n%1")
                            .arg(error.message)
                      : error.message);

@@ -32,6 +32,7 @@ bool FavoritesController::toggle(qint64 id) {
         next.append(id);
     m_value = next;
     emit valueChanged();
+    emit membershipChanged(id);
     m_repository.setFavorites(next);
     return added;
 }

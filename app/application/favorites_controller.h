@@ -38,6 +38,8 @@ public:
 
 signals:
     void valueChanged();
+    // After valueChanged(): the one id whose membership changed, for views of one recipe.
+    void membershipChanged(qint64 id);
 
 private:
     UserDataRepository &m_repository;

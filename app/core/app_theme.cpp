@@ -1,6 +1,11 @@
 #include "core/app_theme.h"
 
+#include "core/color/color_utils.h"
+#include "core/color/contrast.h"
+#include "core/color/hct.h"
 #include "core/color/scheme.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +21,25 @@ constexpr FixedColors kLight{0xFFB3261E, 0xFFD98A2B, 0xFFFFFBF5, 0xFFFFFBF5};
 // The page is darker than the surface so that cards and bars stand out from it.
 constexpr FixedColors kDark{0xFFF0806F, 0xFFF2B866, 0xFF16181B, 0xFF0E0F11};
 
+// A little above 3:1, so that rounding to sRGB never lands below it.
+constexpr double kFocusRingContrast = 3.1;
+
+// The secondary hue and chroma at the tone nearest the secondary's own that keeps
+// kFocusRingContrast against every background the ring can sit on: darker than all of them in
+// the light theme, lighter in the dark one.
+QColor focusRingFor(const AppTheme &theme) {
+    const color::Hct secondary = color::Hct::fromArgb(theme.secondary.rgba());
+    double tone = secondary.tone();
+    for (const QColor &behind : AppTheme::backgroundsOf(theme)) {
+        const double behindTone = color::lstarFromArgb(behind.rgba());
+        if (theme.isDark())
+            tone = std::max(tone, color::contrast::lighterUnsafe(behindTone, kFocusRingContrast));
+        else
+            tone = std::min(tone, color::contrast::darkerUnsafe(behindTone, kFocusRingContrast));
+    }
+    return QColor::fromRgba(color::Hct::from(secondary.hue(), secondary.chroma(), tone).toArgb());
+}
+
 AppTheme build(AppTheme::Brightness brightness, const FixedColors &fixed) {
     const bool dark = brightness == AppTheme::Brightness::Dark;
     const color::Scheme scheme = color::Scheme::tonalSpot(AppTheme::seed, dark);
@@ -29,6 +53,7 @@ AppTheme build(AppTheme::Brightness brightness, const FixedColors &fixed) {
     theme.secondary = QColor::fromRgba(fixed.secondary);
     theme.surface = QColor::fromRgba(fixed.surface);
     theme.background = QColor::fromRgba(fixed.background);
+    theme.focusRing = focusRingFor(theme);
     return theme;
 }
 
@@ -40,4 +65,16 @@ AppTheme AppTheme::light() {
 
 AppTheme AppTheme::dark() {
     return build(Brightness::Dark, kDark);
+}
+
+QList<QColor> AppTheme::backgroundsOf(const AppTheme &theme) {
+    return {theme.background,
+            theme.surface,
+            theme.surfaceDim,
+            theme.surfaceBright,
+            theme.surfaceContainerLowest,
+            theme.surfaceContainerLow,
+            theme.surfaceContainer,
+            theme.surfaceContainerHigh,
+            theme.surfaceContainerHighest};
 }

@@ -3,6 +3,7 @@
 #include "core/color/color_roles.h"
 
 #include <QColor>
+#include <QList>
 #include <QRgb>
 
 // One of the application's two themes: every colour role of the scheme generated from the
@@ -19,10 +20,16 @@ struct AppTheme {
     BROTHWELL_COLOR_ROLES(BROTHWELL_THEME_FIELD)
 #undef BROTHWELL_THEME_FIELD
     QColor background;
+    // The keyboard focus ring: the secondary colour's hue at a tone that stands at least 3:1
+    // against the page and every surface role, so the ring is seen wherever it is drawn.
+    QColor focusRing;
 
     // Each call builds a new value.
     [[nodiscard]] static AppTheme light();
     [[nodiscard]] static AppTheme dark();
+
+    // The page and every surface role: what controls, and so their focus rings, sit on.
+    [[nodiscard]] static QList<QColor> backgroundsOf(const AppTheme &theme);
 
     [[nodiscard]] bool isDark() const {
         return brightness == Brightness::Dark;

@@ -36,6 +36,12 @@ public:
     Q_INVOKABLE QString pageOfPages(int page, int pages) const {
         return S::pageOfPages(page, pages);
     }
+    Q_INVOKABLE QString saveToFavorites(const QString &name) const {
+        return S::saveToFavorites(name);
+    }
+    Q_INVOKABLE QString removeFromFavorites(const QString &name) const {
+        return S::removeFromFavorites(name);
+    }
     Q_INVOKABLE QString numberedStep(int n, const QString &text) const {
         return S::numberedStep(n, text);
     }

@@ -76,6 +76,14 @@ QString S::stepNumber(qsizetype n) {
     return QString::number(n) + u'.';
 }
 
+QString S::saveToFavorites(const QString &name) {
+    return u"Save "_s + name + u" to favorites"_s;
+}
+
+QString S::removeFromFavorites(const QString &name) {
+    return u"Remove "_s + name + u" from favorites"_s;
+}
+
 QString S::saveFailed() {
     return u"Could not save your changes. They will be lost when Brothwell closes."_s;
 }

@@ -38,6 +38,11 @@ public:
     [[nodiscard]] static QString pageOfPages(qsizetype page, qsizetype pages);
     // "{n}. {text}", a numbered step of the share text.
     [[nodiscard]] static QString numberedStep(qsizetype n, const QString &text);
+    // "Save {name} to favorites", the screen reader's name of a recipe's heart while the recipe
+    // is not a favourite.
+    [[nodiscard]] static QString saveToFavorites(const QString &name);
+    // "Remove {name} from favorites", the same while it is one.
+    [[nodiscard]] static QString removeFromFavorites(const QString &name);
     // The one message shown when the user's changes could not be saved.
     [[nodiscard]] static QString saveFailed();
     // "{n}.", the number cell of a document step.

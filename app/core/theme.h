@@ -58,6 +58,7 @@ class Theme final : public QObject {
     Q_PROPERTY(QColor shadow READ shadow NOTIFY changed)
     Q_PROPERTY(QColor scrim READ scrim NOTIFY changed)
     Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY changed)
     Q_PROPERTY(int fadeMs READ fadeMs CONSTANT)
@@ -109,6 +110,9 @@ public:
 #undef BROTHWELL_THEME_GETTER
     [[nodiscard]] QColor background() const {
         return current().background;
+    }
+    [[nodiscard]] QColor focusRing() const {
+        return current().focusRing;
     }
     [[nodiscard]] bool dark() const {
         return m_dark;

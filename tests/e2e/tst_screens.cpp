@@ -10,6 +10,7 @@
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/shopping_lines.h"
+#include "core/strings.h"
 #include "core/theme.h"
 #include "data/user_data_repository.h"
 #include "domain/catalog.h"
@@ -19,6 +20,7 @@
 #include "services/fake_system_appearance.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
@@ -339,9 +341,9 @@ void TestScreens::shoppingListByKeyAndMouse() {
     // The menu: clear the two ticked lines, then undo.
     const QList<Line> beforeClear = linesOnScreen();
     click(named(QStringLiteral("shoppingMenu")));
-    QTRY_VERIFY(withText("MenuItem", QStringLiteral("Clear checked items")));
-    QVERIFY(withText("MenuItem", QStringLiteral("Clear checked items"))->isEnabled());
-    click(withText("MenuItem", QStringLiteral("Clear checked items")));
+    QTRY_VERIFY(withText("PopupMenuItem", QStringLiteral("Clear checked items")));
+    QVERIFY(withText("PopupMenuItem", QStringLiteral("Clear checked items"))->isEnabled());
+    click(withText("PopupMenuItem", QStringLiteral("Clear checked items")));
     QTRY_COMPARE(messages.text(), QStringLiteral("2 items cleared"));
     QTRY_COMPARE(linesOnScreen().size(), beforeClear.size() - 2);
     clickMessageAction();
@@ -349,8 +351,8 @@ void TestScreens::shoppingListByKeyAndMouse() {
 
     // Clear the whole list: the empty state; Undo brings everything back.
     click(named(QStringLiteral("shoppingMenu")));
-    QTRY_VERIFY(withText("MenuItem", QStringLiteral("Clear whole list")));
-    click(withText("MenuItem", QStringLiteral("Clear whole list")));
+    QTRY_VERIFY(withText("PopupMenuItem", QStringLiteral("Clear whole list")));
+    click(withText("PopupMenuItem", QStringLiteral("Clear whole list")));
     QTRY_VERIFY2(named(QStringLiteral("shoppingEmpty")),
                  qPrintable(messages.text() + QString::number(linesOnScreen().size())));
     QCOMPARE(messages.text(), QStringLiteral("%1 items cleared").arg(beforeClear.size()));
@@ -414,8 +416,8 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     click(tile(QStringLiteral("Mirin")));
     const QList<Line> snapshot = linesOnScreen();
     click(named(QStringLiteral("shoppingMenu")));
-    QTRY_VERIFY(withText("MenuItem", QStringLiteral("Clear whole list")));
-    click(withText("MenuItem", QStringLiteral("Clear whole list")));
+    QTRY_VERIFY(withText("PopupMenuItem", QStringLiteral("Clear whole list")));
+    click(withText("PopupMenuItem", QStringLiteral("Clear whole list")));
     QTRY_VERIFY(named(QStringLiteral("shoppingEmpty")));
     QCOMPARE(entry->property("text").toString(), QStringLiteral("Sak"));
     click(entry);
@@ -556,6 +558,14 @@ void TestScreens::favorites() {
     QCOMPARE(shownNames(), QStringList({firstName, third}));
     screenshot(QStringLiteral("favorites-two"));
 
+    // Each heart is named for its bowl.
+    for (QQuickItem *card : shownOfType("RecipeCard")) {
+        QAccessibleInterface *heart = QAccessible::queryAccessibleInterface(heartOf(card));
+        QVERIFY(heart);
+        QCOMPARE(heart->text(QAccessible::Name),
+                 S::removeFromFavorites(card->property("name").toString()));
+    }
+
     // Un-hearting takes the card away at once, without a message.
     const int messagesBefore = m_app->messages().serial();
     click(heartOf(withText("RecipeCard", firstName, "name")));
@@ -563,6 +573,20 @@ void TestScreens::favorites() {
     QCOMPARE(m_app->messages().serial(), messagesBefore);
     click(heartOf(withText("RecipeCard", third, "name")));
     QTRY_VERIFY(named(QStringLiteral("noFavorites")));
+
+    // By keyboard: Space on the first heart takes its card away and the keyboard focus moves
+    // on to the heart of the card now in its place.
+    const auto recipes = m_app->container().catalogProvider()->catalog()->recipes();
+    favorites.toggle(recipes.at(0).id);
+    favorites.toggle(recipes.at(1).id);
+    QTRY_COMPARE(shownOfType("RecipeCard").size(), 2);
+    const QString second = recipes.at(1).name;
+    QQuickItem *firstHeart = heartOf(withText("RecipeCard", recipes.at(0).name, "name"));
+    firstHeart->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(firstHeart->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Space);
+    QTRY_COMPARE(shownNames(), QStringList({second}));
+    QTRY_VERIFY(window()->activeFocusItem() == heartOf(withText("RecipeCard", second, "name")));
     stop();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -43,6 +44,8 @@ private slots:
     void narrowWindowUsesBottomBarAndKeepsState();
     void darkThemeAndScreenshots();
     void storedDarkThemeIsThereBeforeTheFirstFrame();
+    void cardsAreCleanAtEveryWidth_data();
+    void cardsAreCleanAtEveryWidth();
     void cleanup();
     void cleanupTestCase();
 
@@ -98,7 +101,8 @@ void TestWindow::stop() {
 }
 
 QQuickItem *TestWindow::findShownNamed(const QString &objectName) const {
-    const auto items = find([&](QQuickItem *i) { return i->objectName() == objectName && shown(i); });
+    const auto items =
+        find([&](QQuickItem *i) { return i->objectName() == objectName && shown(i); });
     return items.isEmpty() ? nullptr : items.first();
 }
 
@@ -169,7 +173,8 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     QTRY_COMPARE(shownCards(), 0);
     screenshot(QStringLiteral("recipes-no-match"));
     const auto resetButtons = find([](QQuickItem *i) {
-        return isType(i, "TonalButton") && i->property("text").toString() == QStringLiteral("Reset filters") && shown(i);
+        return isType(i, "TonalButton") &&
+               i->property("text").toString() == QStringLiteral("Reset filters") && shown(i);
     });
     QCOMPARE(resetButtons.size(), 1);
     click(resetButtons.first());
@@ -183,7 +188,9 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     QTRY_VERIFY(chip->property("selected").toBool());
     const QString spicyCount = count->property("text").toString();
     QVERIFY(spicyCount != QStringLiteral("%1 bowls").arg(total));
-    QVERIFY(!findShownWithText("FilterChip", QStringLiteral("All styles"))->property("selected").toBool());
+    QVERIFY(!findShownWithText("FilterChip", QStringLiteral("All styles"))
+                 ->property("selected")
+                 .toBool());
 
     // Type again, then open the first card and come back with Escape.
     search->forceActiveFocus();
@@ -218,8 +225,11 @@ void TestWindow::browseSearchFilterOpenAndSwitchTabs() {
     QTRY_VERIFY(findShownNamed(QStringLiteral("searchField")));
     QCOMPARE(findShownNamed(QStringLiteral("searchField"))->property("text").toString(),
              QStringLiteral("pork"));
-    QVERIFY(findShownWithText("FilterChip", QStringLiteral("Spicy & Bold"))->property("selected").toBool());
-    QCOMPARE(findShownNamed(QStringLiteral("resultCount"))->property("text").toString(), filteredCount);
+    QVERIFY(findShownWithText("FilterChip", QStringLiteral("Spicy & Bold"))
+                ->property("selected")
+                .toBool());
+    QCOMPARE(findShownNamed(QStringLiteral("resultCount"))->property("text").toString(),
+             filteredCount);
 
     // An unknown location shows the error page, whose action browses recipes.
     router.open(QStringLiteral("/foo"));
@@ -270,7 +280,9 @@ void TestWindow::darkThemeAndScreenshots() {
     // System mode follows the desktop live, cross-fading the whole window: the old look is
     // pictured before the switch, laid over the new one, and faded out.
     QList<QQuickItem *> fades;
-    collect(window->contentItem(), [](QQuickItem *i) { return i->objectName() == QStringLiteral("themeFade"); }, fades);
+    collect(
+        window->contentItem(),
+        [](QQuickItem *i) { return i->objectName() == QStringLiteral("themeFade"); }, fades);
     QCOMPARE(fades.size(), 1);
     QSignalSpy fadeShown(fades.first(), &QQuickItem::visibleChanged);
     QSignalSpy aboutToChange(&m_app->theme(), &Theme::aboutToChange);
@@ -299,6 +311,66 @@ void TestWindow::storedDarkThemeIsThereBeforeTheFirstFrame() {
     const QImage first = m_app->window()->grabWindow();
     const QColor corner = first.pixelColor(first.width() - 2, first.height() / 2);
     QVERIFY2(corner.lightnessF() < 0.3, qPrintable(corner.name()));
+    stop();
+}
+
+void TestWindow::cardsAreCleanAtEveryWidth_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<int>("width");
+    for (const char *theme : {"light", "dark"})
+        for (const int width : {1280, 700, 600, 360})
+            QTest::addRow("%s %d", theme, width) << QString::fromLatin1(theme) << width;
+}
+
+// On every card in view the alcohol badge keeps clear of the heart, and the pictures of one row
+// end at the same height, whether names take one line or two.
+void TestWindow::cardsAreCleanAtEveryWidth() {
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    start(theme);
+    auto *window = m_app->window();
+    window->resize(width, 800);
+    QTRY_VERIFY_WITH_TIMEOUT(shownCards() > 0, 10000);
+    QTRY_COMPARE(window->width(), width);
+
+    // Scroll so that a row of cards (with a badge among them) is in view.
+    auto *grid = findShownNamed(QStringLiteral("recipeGrid"));
+    QVERIFY(grid);
+    screenshot(QStringLiteral("recipes-%1-%2").arg(width).arg(theme));
+    grid->setProperty("contentY", grid->property("originY").toReal() + 260);
+    QTest::qWait(100);
+    screenshot(QStringLiteral("recipes-%1-%2-cards").arg(width).arg(theme));
+
+    const auto cards = find([](QQuickItem *i) { return isType(i, "RecipeCard") && shown(i); });
+    QVERIFY(!cards.isEmpty());
+    int badges = 0;
+    QMap<int, QList<qreal>> pictureBottomsByRow;
+    for (QQuickItem *card : cards) {
+        auto *heart = card->findChild<QQuickItem *>(QStringLiteral("favoriteButton"));
+        auto *badge = card->findChild<QQuickItem *>(QStringLiteral("alcoholBadge"));
+        auto *image = card->findChild<QQuickItem *>(QStringLiteral("cardImage"));
+        QVERIFY(heart && badge && image);
+        const auto sceneRect = [](QQuickItem *i) {
+            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        };
+        if (badge->isVisible()) {
+            ++badges;
+            // The heart's disc is 40 wide, centred in its 48 pixel target.
+            const QRectF disc = sceneRect(heart).adjusted(4, 4, -4, -4);
+            const QRectF label = sceneRect(badge);
+            QVERIFY2(label.right() + 4 <= disc.left(),
+                     qPrintable(QStringLiteral("%1: badge ends at %2, heart starts at %3")
+                                    .arg(card->property("name").toString())
+                                    .arg(label.right())
+                                    .arg(disc.left())));
+        }
+        const QRectF cardRect = sceneRect(card);
+        pictureBottomsByRow[qRound(cardRect.top())].append(sceneRect(image).bottom());
+    }
+    QVERIFY2(badges > 0, "no card with the alcohol badge in view");
+    for (const auto &bottoms : std::as_const(pictureBottomsByRow))
+        for (const qreal bottom : bottoms)
+            QCOMPARE(bottom, bottoms.first());
     stop();
 }
 

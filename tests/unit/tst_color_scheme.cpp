@@ -79,6 +79,8 @@ private slots:
     void appThemeOtherRolesAreGeneratedFromSeed();
     void appThemeBothThemesKeepTheSeedHue();
     void appThemePageBackground();
+    void appThemeFocusRingStandsOut_data();
+    void appThemeFocusRingStandsOut();
 };
 
 // Tonal spot at standard contrast from pure blue, as published with the Material colour
@@ -374,6 +376,53 @@ void TestColorScheme::appThemePageBackground() {
     QVERIFY(dark.background != dark.surface);
     QVERIFY(color::lstarFromArgb(dark.background.rgba()) <
             color::lstarFromArgb(dark.surface.rgba()));
+}
+
+namespace {
+
+// WCAG 2 contrast of two opaque sRGB colours, computed from their channels.
+double wcagContrast(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TestColorScheme::appThemeFocusRingStandsOut_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QByteArray>("behind");
+
+    for (const bool dark : {false, true}) {
+        QTest::addRow("%s page", dark ? "dark" : "light") << dark << QByteArray("background");
+        for (const char *role : {"surface", "surfaceDim", "surfaceBright", "surfaceContainerLowest",
+                                 "surfaceContainerLow", "surfaceContainer", "surfaceContainerHigh",
+                                 "surfaceContainerHighest"})
+            QTest::addRow("%s %s", dark ? "dark" : "light", role) << dark << QByteArray(role);
+    }
+}
+
+// Keyboard users find their place by the ring: it needs 3:1 against whatever it is drawn on.
+void TestColorScheme::appThemeFocusRingStandsOut() {
+    QFETCH(bool, dark);
+    QFETCH(QByteArray, behind);
+
+    const AppTheme theme = dark ? AppTheme::dark() : AppTheme::light();
+    const QColor back = behind == "background" ? theme.background : theme.*roleNamed(behind).theme;
+    const double ratio = wcagContrast(theme.focusRing, back);
+    QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                          .arg(theme.focusRing.name(), back.name())
+                                          .arg(ratio, 0, 'f', 2)));
+    // Still the brand's secondary colour, only deeper or brighter.
+    QVERIFY(hueDistance(color::Hct::fromArgb(theme.focusRing.rgba()).hue(),
+                        color::Hct::fromArgb(theme.secondary.rgba()).hue()) < 10.0);
 }
 
 QTEST_APPLESS_MAIN(TestColorScheme)

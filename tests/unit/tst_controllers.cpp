@@ -8,6 +8,7 @@
 #include "core/message_host.h"
 #include "core/strings.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/favorite_flag.h"
 #include "unit/ordinary_user.h"
 
 #include <QAtomicInt>
@@ -67,6 +68,7 @@ private slots:
 
     void favoritesToggle();
     void favoritesStartFromTheStore();
+    void favoriteFlagsHearOnlyTheirRecipe();
     void favoritesKeepGoodElementsBesideABadOne();
     void failedSaveShowsOneMessage();
 
@@ -148,6 +150,47 @@ void TestControllers::favoritesToggle() {
     favorites.toggle(3);
     QCOMPARE(favorites.value(), QList<qint64>({7, 9, 3}));
     QCOMPARE(changed.count(), 6);
+}
+
+// A grid of cards each follow one flag: a toggle must reach the toggled recipe's flag and no
+// other, so that one card is re-evaluated, not all of them.
+void TestControllers::favoriteFlagsHearOnlyTheirRecipe() {
+    m_repo->setFavorites({4});
+    FavoritesController favorites(*m_repo);
+    std::vector<std::unique_ptr<FavoriteFlag>> flags;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (qint64 id = 1; id <= 32; ++id) {
+        auto flag = std::make_unique<FavoriteFlag>();
+        flag->setController(&favorites);
+        flag->setRecipeId(id);
+        QCOMPARE(flag->favorite(), id == 4);
+        spies.push_back(std::make_unique<QSignalSpy>(flag.get(), &FavoriteFlag::favoriteChanged));
+        flags.push_back(std::move(flag));
+    }
+    const auto changedFlags = [&] {
+        QList<qint64> ids;
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (spies[i]->count() > 0)
+                ids.append(flags[i]->recipeId());
+        for (auto &spy : spies)
+            spy->clear();
+        return ids;
+    };
+
+    favorites.toggle(7);
+    QCOMPARE(changedFlags(), QList<qint64>({7}));
+    QVERIFY(flags[6]->favorite());
+    favorites.toggle(4);
+    QCOMPARE(changedFlags(), QList<qint64>({4}));
+    QVERIFY(!flags[3]->favorite());
+    // An id no card shows touches no card.
+    favorites.toggle(99);
+    QCOMPARE(changedFlags(), QList<qint64>());
+
+    // A flag moved to another recipe reports that recipe's state.
+    flags[0]->setRecipeId(7);
+    QVERIFY(flags[0]->favorite());
+    QCOMPARE(changedFlags(), QList<qint64>({7}));
 }
 
 void TestControllers::favoritesStartFromTheStore() {

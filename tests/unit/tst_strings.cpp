@@ -55,6 +55,10 @@ void TstStrings::texts_data() {
     QTest::newRow("stepOf 2 of 5") << S::stepOf(2, 5) << u"Step 2 of 5"_s;
     QTest::newRow("stepOf 12 of 12") << S::stepOf(12, 12) << u"Step 12 of 12"_s;
 
+    QTest::newRow("saveToFavorites")
+        << S::saveToFavorites(u"Tantanmen"_s) << u"Save Tantanmen to favorites"_s;
+    QTest::newRow("removeFromFavorites")
+        << S::removeFromFavorites(u"Tantanmen"_s) << u"Remove Tantanmen from favorites"_s;
     QTest::newRow("stepTimerChip") << S::stepTimerChip(2, u"9:55"_s) << u"Step 2: 9:55"_s;
     QTest::newRow("stepTimerChipFinished") << S::stepTimerChipFinished(3) << u"Step 3: Time's up"_s;
     QTest::newRow("timerFor") << S::timerFor(u"2\u20133 minutes"_s) << u"Timer: 2\u20133 minutes"_s;
@@ -89,6 +93,10 @@ void TstStrings::qmlSingleton_data() {
     QTest::newRow("remaining") << u"S.remaining(0)"_s << u"0 to buy"_s;
     QTest::newRow("itemsCleared") << u"S.itemsCleared(1)"_s << u"1 item cleared"_s;
     QTest::newRow("stepOf") << u"S.stepOf(2, 7)"_s << u"Step 2 of 7"_s;
+    QTest::newRow("saveToFavorites")
+        << u"S.saveToFavorites('Tantanmen')"_s << u"Save Tantanmen to favorites"_s;
+    QTest::newRow("removeFromFavorites")
+        << u"S.removeFromFavorites('Tantanmen')"_s << u"Remove Tantanmen from favorites"_s;
     QTest::newRow("stepTimerChip")
         << u"S.stepTimerChip(4, S.formatClock(65.7))"_s << u"Step 4: 1:05"_s;
     QTest::newRow("stepTimerChipFinished")

@@ -219,7 +219,7 @@ void TestTheme::exposesEveryRoleWithOneSignal() {
     BROTHWELL_COLOR_ROLES(BROTHWELL_ROLE_NAME)
 #undef BROTHWELL_ROLE_NAME
     QCOMPARE(names.size(), 34);
-    names << QStringLiteral("background");
+    names << QStringLiteral("background") << QStringLiteral("focusRing");
 
     const AppTheme &current = theme->current();
     for (const QString &name : names) {

@@ -13,6 +13,9 @@ Flickable {
     property string message
     property string actionLabel
     property var action: null
+    // Where keyboard focus goes when the action hides this view (a reset that brings results
+    // back), so that it does not fall out of the screen.
+    property Item focusAfterAction: null
 
     readonly property bool hasAction: actionLabel !== "" && typeof action === "function"
 
@@ -23,7 +26,13 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: AppScrollBar {}
+
+    function runAction(hadFocus, visual) {
+        root.action()
+        if (hadFocus && !root.visible && root.focusAfterAction)
+            root.focusAfterAction.forceActiveFocus(visual ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
 
     Column {
         id: column
@@ -65,7 +74,7 @@ Flickable {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.hasAction
             text: root.actionLabel
-            onClicked: root.action()
+            onClicked: root.runAction(activeFocus, visualFocus)
         }
     }
 }

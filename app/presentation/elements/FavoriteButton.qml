@@ -3,12 +3,14 @@ import QtQuick.Templates as T
 import Brothwell
 
 // The heart on a recipe card: a dark translucent disc that keeps the heart readable on any
-// photo. Pressing it toggles the recipe in the favourites and does nothing else.
+// photo. Pressing it toggles the recipe in the favorites and does nothing else. The tooltip
+// says what pressing does; screen readers also hear which bowl (`recipeName`) it is for.
 T.AbstractButton {
     id: root
 
     property var recipeId: -1
     property bool favorite: false
+    property string recipeName
 
     implicitWidth: Metrics.touchTarget
     implicitHeight: Metrics.touchTarget
@@ -21,7 +23,7 @@ T.AbstractButton {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.role: Accessible.Button
-    Accessible.name: text
+    Accessible.name: recipeName === "" ? text : favorite ? S.removeFromFavorites(recipeName) : S.saveToFavorites(recipeName)
 
     background: Item {
         Rectangle {

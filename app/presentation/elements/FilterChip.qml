@@ -13,7 +13,12 @@ T.AbstractButton {
     property string iconName
     property string trailingIconName
     property bool showCheckmark: true
+    // One of a row where only one chip can be selected (a style, a type): read as a radio
+    // button rather than a check box.
+    property bool exclusive: false
     property string toolTip
+    // False while something covers where the tooltip would show (an open menu).
+    property bool toolTipEnabled: true
 
     readonly property bool checkShown: selected && showCheckmark
     readonly property bool leadingShown: checkShown || iconName !== ""
@@ -37,7 +42,7 @@ T.AbstractButton {
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
-    Accessible.role: Accessible.CheckBox
+    Accessible.role: exclusive ? Accessible.RadioButton : Accessible.CheckBox
     Accessible.name: text
     Accessible.description: toolTip
     Accessible.checkable: true
@@ -113,6 +118,6 @@ T.AbstractButton {
     ToolTipLoader {
         target: root
         text: root.toolTip
-        hovered: root.hovered
+        hovered: root.hovered && root.toolTipEnabled
     }
 }

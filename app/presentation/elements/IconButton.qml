@@ -15,6 +15,8 @@ T.AbstractButton {
     property real iconSize: Metrics.iconSize
     property color containerColor: "transparent"
     property string toolTip
+    // False while something covers where the tooltip would show (an open menu).
+    property bool toolTipEnabled: true
 
     readonly property color currentIconColor: !enabled
         ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
@@ -71,6 +73,6 @@ T.AbstractButton {
     ToolTipLoader {
         target: root
         text: root.toolTip
-        hovered: root.hovered
+        hovered: root.hovered && root.toolTipEnabled
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Basic as Basic
 import Brothwell
 
 // The app bar's overflow button ("more" dots) with its menu. `entries` lists the entries as
@@ -23,48 +22,18 @@ IconButton {
     onClicked: menu.opened ? menu.close() : menu.open()
     Keys.onDownPressed: menu.open()
 
-    Basic.Menu {
+    PopupMenu {
         id: menu
         objectName: "overflowMenu"
         x: root.width - width
-        y: root.height
-        modal: false
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        padding: 4
-        focus: true
-
-        background: Rectangle {
-            implicitWidth: 220
-            radius: Metrics.radiusExtraSmall
-            color: Theme.surfaceContainer
-            border.color: Theme.outlineVariant
-        }
 
         Repeater {
             model: root.entries
-            delegate: Basic.MenuItem {
-                id: item
+            delegate: PopupMenuItem {
                 required property var modelData
                 required property int index
                 text: modelData.text
                 enabled: modelData.enabled !== false
-                implicitHeight: 48
-                Accessible.role: Accessible.MenuItem
-                Accessible.name: text
-                contentItem: Text {
-                    leftPadding: 12
-                    rightPadding: 12
-                    verticalAlignment: Text.AlignVCenter
-                    text: item.text
-                    font: Metrics.labelLarge
-                    color: item.enabled ? Theme.onSurface
-                        : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
-                }
-                background: Rectangle {
-                    color: item.enabled && (item.highlighted || item.hovered)
-                           ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
-                           : "transparent"
-                }
                 onTriggered: root.triggered(index)
             }
         }

@@ -30,7 +30,34 @@ GridView {
     activeFocusOnTab: false
     reuseItems: false
 
-    ScrollBar.vertical: ScrollBar {}
+    // The grid has no current item and no key navigation of its own: the cards take focus by
+    // Tab like any control. A view's current item is given focus whenever it changes (the
+    // model filling, rows removed before it, arrow keys), which would pull focus out of the
+    // header's fields while the user types; pinned at -1 that can never happen.
+    currentIndex: -1
+    keyNavigationEnabled: false
+    highlightFollowsCurrentItem: false
+    onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+
+    ScrollBar.vertical: AppScrollBar {}
+
+    // True until new cells have taken their place in the Tab order.
+    readonly property bool tabOrderPending: sortTimer.running
+    // Cells are built over several frames; one sort once they are all there. The view builds
+    // the cells of new rows on its next layout, which may come after the timer: the layout is
+    // done first, and the cells it builds start the timer again.
+    Timer {
+        id: sortTimer
+        interval: 1
+        onTriggered: { root.forceLayout(); TabOrder.sortCells(root) }
+    }
+    onCountChanged: sortTimer.restart()
+
+    // Keyboard focus on a card that leaves the model (a heart pressed on the favourites)
+    // moves to the card now in its place, or to the last one, on the same part.
+    property int focusedRow: -1
+    function refocusRow(row, onHeart) { Qt.callLater(root.focusRow, row, onHeart) }
+    function focusRow(row, onHeart) { forceLayout(); const cell = count > 0 ? itemAtIndex(Math.min(row, count - 1)) : null; if (cell) cell.focusCard(onHeart) }
 
     header: Item {
         width: root.innerWidth
@@ -56,6 +83,17 @@ GridView {
 
         width: root.cellWidth
         height: root.cellHeight
+        // A cell built later than its neighbours (rows coming back) still takes its place in
+        // the Tab order; one sort after every batch of new cells.
+        Component.onCompleted: sortTimer.restart()
+
+        function focusCard(onHeart) { card.focusPart(onHeart, Qt.TabFocusReason) }
+        // A removed cell's index is already -1 when it hears of the removal: the row it had
+        // is kept while it holds the focus.
+        readonly property bool focused: card.activeFocus
+        onFocusedChanged: if (focused) root.focusedRow = index
+        onIndexChanged: if (focused && index >= 0) root.focusedRow = index
+        GridView.onRemove: if (focused) root.refocusRow(root.focusedRow, card.heartFocused)
 
         // Above its neighbours while focused, so that nothing covers the focus ring.
         z: card.activeFocus ? 1 : 0
@@ -71,7 +109,6 @@ GridView {
             alt: cell.alt
             hasAlcohol: cell.hasAlcohol
             decodeWidth: root.decodeWidth
-            onActiveFocusChanged: if (activeFocus) root.positionViewAtIndex(cell.index, GridView.Contain)
         }
     }
 }

@@ -20,7 +20,7 @@ Flickable {
     clip: true
     activeFocusOnTab: false
 
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: AppScrollBar {}
 
     Item {
         id: column

@@ -17,11 +17,7 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: "Favorites"
         scrolled: catalogView.item !== null && screenState.count > 0 && !catalogView.item.atYBeginning
-        IconButton {
-            iconName: "settings_outline"
-            toolTip: "Settings"
-            onClicked: Router.open("/settings")
-        }
+        SettingsButton {}
     }
 
     CatalogBuilder {

@@ -26,7 +26,7 @@ FocusScope {
         model: licenses
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         header: Column {
             width: list.width

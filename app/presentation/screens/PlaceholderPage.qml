@@ -15,12 +15,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: root.title
         showBack: root.stacked
-        IconButton {
+        SettingsButton {
             visible: root.showSettings
-            iconName: "settings"
-            toolTip: "Settings"
-            Accessible.name: "Settings"
-            onClicked: Router.open("/settings")
         }
     }
 

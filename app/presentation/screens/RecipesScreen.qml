@@ -20,12 +20,7 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: "Brothwell"
         scrolled: catalogView.item !== null && !catalogView.item.atYBeginning
-        IconButton {
-            iconName: "settings"
-            toolTip: "Settings"
-            Accessible.name: "Settings"
-            onClicked: Router.open("/settings")
-        }
+        SettingsButton {}
     }
 
     CatalogBuilder {
@@ -50,6 +45,7 @@ FocusScope {
                     message: "Try a different word, or clear the style and protein filters."
                     actionLabel: "Reset filters"
                     action: function() { screenState.reset() }
+                    focusAfterAction: root.searchField
                 }
             }
             Connections {
@@ -70,6 +66,7 @@ FocusScope {
 
         Column {
             id: area
+            objectName: "filterArea"
             topPadding: 8
             spacing: 8
             width: parent ? parent.width : 0
@@ -92,25 +89,18 @@ FocusScope {
                 }
             }
 
-            ListView {
+            ChipRow {
                 id: chips
+                objectName: "styleChips"
                 width: area.width
-                height: 48
-                orientation: ListView.Horizontal
-                spacing: 8
-                leftMargin: 16
-                rightMargin: 16
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                activeFocusOnTab: false
                 model: ["All styles"].concat(screenState.styles)
                 delegate: FilterChip {
                     required property string modelData
                     required property int index
                     text: modelData
+                    exclusive: true
                     selected: index === 0 ? screenState.style === "" : screenState.style === modelData
                     onClicked: index === 0 ? screenState.chooseStyle("") : screenState.chooseStyle(modelData)
-                    onActiveFocusChanged: if (activeFocus) chips.positionViewAtIndex(index, ListView.Contain)
                 }
             }
 
@@ -122,27 +112,40 @@ FocusScope {
 
                 ProteinMenu {
                     id: proteinMenu
+                    objectName: "proteinChip"
                     proteins: screenState.proteins
                     current: screenState.protein
                     onChosen: (protein) => screenState.setProtein(protein)
                 }
 
                 TextButton {
+                    objectName: "resetFilters"
                     visible: screenState.filtersActive
                     text: "Reset filters"
                     height: proteinMenu.height
-                    onClicked: screenState.reset()
+                    // The button goes away once the filters are reset: focus stays in the row.
+                    onClicked: {
+                        if (activeFocus) proteinMenu.forceActiveFocus(visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason)
+                        screenState.reset()
+                    }
                 }
 
                 Text {
+                    id: resultCount
                     objectName: "resultCount"
                     height: proteinMenu.height
                     verticalAlignment: Text.AlignVCenter
                     text: screenState.countText
                     font: Metrics.bodyMedium
                     color: Theme.onSurfaceVariant
-                    Accessible.role: Accessible.StaticText
+                    // A status: screen readers hear the new count once it settles.
+                    Accessible.role: Accessible.StatusBar
                     Accessible.name: text
+                    LiveRegion {
+                        objectName: "resultCountRegion"
+                        target: resultCount
+                        text: resultCount.text
+                    }
                 }
             }
         }

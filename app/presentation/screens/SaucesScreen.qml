@@ -17,11 +17,7 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: "Sauces"
         scrolled: catalogView.item !== null && !catalogView.item.atYBeginning
-        IconButton {
-            iconName: "settings_outline"
-            toolTip: "Settings"
-            onClicked: Router.open("/settings")
-        }
+        SettingsButton {}
     }
 
     CatalogBuilder {
@@ -45,30 +41,31 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             activeFocusOnTab: false
             focus: true
+            // No current item and no key navigation of its own (as the recipe grid): a view
+            // gives focus to its current item when the model changes, which would take it
+            // from the type chip just pressed.
+            currentIndex: -1
+            keyNavigationEnabled: false
+            highlightFollowsCurrentItem: false
+            onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
             model: screenState.tiles
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             header: Item {
                 width: grid.innerWidth
                 height: 48 + 16
-                ListView {
+                ChipRow {
                     id: chips
                     x: -16
                     y: 8
                     width: grid.width
                     height: 48
-                    orientation: ListView.Horizontal
-                    spacing: 8
-                    leftMargin: 16
-                    rightMargin: 16
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    activeFocusOnTab: false
                     model: ["All"].concat(screenState.types)
                     delegate: FilterChip {
                         required property string modelData
                         required property int index
                         text: modelData
+                        exclusive: true
                         selected: index === 0 ? screenState.type === "" : screenState.type === modelData
                         onClicked: screenState.chooseType(index === 0 ? "" : modelData)
                         onActiveFocusChanged: if (activeFocus) { chips.positionViewAtIndex(index, ListView.Contain); grid.positionViewAtBeginning() }

@@ -26,12 +26,17 @@ Basic.TextField {
     Accessible.name: "Search recipes"
     Accessible.description: placeholderText
 
+    // Filled, no border line; focus shows as the ring every control has. The ring shows
+    // whenever the field has focus, as that is where typing goes.
     background: Rectangle {
         radius: Metrics.radiusMedium
         color: Qt.rgba(Theme.surfaceContainerHighest.r, Theme.surfaceContainerHighest.g,
                        Theme.surfaceContainerHighest.b, 0.5)
-        border.width: root.activeFocus ? 2 : 0
-        border.color: Theme.primary
+        FocusRing {
+            control: root
+            controlRadius: parent.radius
+            shown: root.activeFocus
+        }
     }
 
     Icon {

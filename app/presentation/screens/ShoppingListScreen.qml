@@ -25,11 +25,7 @@ FocusScope {
                       { text: "Clear whole list", enabled: true }]
             onTriggered: (index) => screenState.onMenu(index === 0 ? ShoppingListScreenState.ClearChecked : ShoppingListScreenState.ClearAll)
         }
-        IconButton {
-            iconName: "settings_outline"
-            toolTip: "Settings"
-            onClicked: Router.open("/settings")
-        }
+        SettingsButton {}
     }
 
     Item {
@@ -98,7 +94,7 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             activeFocusOnTab: false
             footer: Item { width: 1; height: 32 }
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             delegate: ShoppingItemTile {
                 required property int index

@@ -121,6 +121,11 @@ Window {
         onActivated: Router.back()
     }
 
+    // Whatever receives keyboard focus is scrolled into view.
+    FocusScroller {
+        window: window
+    }
+
     Snackbar {
         // Above the bottom navigation bar of narrow windows.
         bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16 : 16

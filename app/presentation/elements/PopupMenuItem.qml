@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brothwell
+
+// An item of a PopupMenu: its label in the label-large style. An item of a single-choice
+// list (`choice`) has a check mark in front while it is the current one (`chosen`) and an
+// empty space of the same size otherwise, so that labels line up; the owner sets `chosen`,
+// choosing an item does not toggle it. Highlighted (arrow keys) and hovered items take the
+// state layer.
+T.MenuItem {
+    id: root
+
+    property bool choice: false
+    property bool chosen: false
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 48
+    leftPadding: 12
+    rightPadding: 12
+    spacing: 12
+    hoverEnabled: true
+
+    readonly property color contentColor: enabled ? Theme.onSurface
+        : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
+
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: text
+    Accessible.checkable: choice
+    Accessible.checked: chosen
+
+    contentItem: Row {
+        spacing: root.spacing
+        Item {
+            visible: root.choice
+            width: Metrics.iconSize
+            height: Metrics.iconSize
+            anchors.verticalCenter: parent.verticalCenter
+            Icon {
+                anchors.centerIn: parent
+                visible: root.chosen
+                name: "check"
+                color: root.contentColor
+            }
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font: Metrics.labelLarge
+            color: root.contentColor
+            Accessible.ignored: true
+        }
+    }
+
+    background: Item {
+        implicitWidth: 112
+        implicitHeight: 48
+        StateLayer {
+            color: root.contentColor
+            enabled: root.enabled
+            hovered: root.hovered || root.highlighted
+            pressed: root.down
+        }
+    }
+}

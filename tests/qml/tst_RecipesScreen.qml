@@ -1,0 +1,224 @@
+import QtQuick
+import QtTest
+import Brothwell
+
+// The recipes screen driven by the keyboard over the shipped catalog: focus never falls out
+// of the screen, runs through the cards in grid order, and what takes focus is scrolled into
+// view.
+Item {
+    id: testRoot
+    width: 1000
+    height: 700
+
+    FocusScroller {
+        window: testRoot.Window.window
+    }
+
+    Component {
+        id: screenComponent
+        RecipesScreen {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    Component {
+        id: announcements
+        SignalSpy { signalName: "announced" }
+    }
+
+    TestCase {
+        id: test
+        name: "RecipesScreen"
+        when: windowShown
+
+        property var screen: null
+        property var grid: null
+
+        function initTestCase() {
+            CatalogState.ensureLoaded()
+            tryCompare(CatalogState, "status", CatalogState.Loaded, 10000)
+        }
+
+        function init() {
+            screen = createTemporaryObject(screenComponent, testRoot)
+            verify(screen)
+            grid = findChild(screen, "recipeGrid")
+            verify(grid)
+            tryVerify(() => cardAt(0) !== null)
+        }
+
+        function cleanup() {
+            while (Router.back()) {}
+        }
+
+        function focused() { return testRoot.Window.activeFocusItem }
+
+        // The card of result row `index`, if it is built.
+        function cardAt(index) {
+            const cell = grid.itemAtIndex(index)
+            return cell ? cell.children[0] : null
+        }
+
+        function chipNamed(text) {
+            const chips = findChild(screen, "styleChips")
+            for (let i = 0; i < chips.count; ++i) {
+                const chip = chips.itemAtIndex(i)
+                if (chip && chip.text === text) return chip
+            }
+            return null
+        }
+
+        function within(item, ancestor) {
+            for (let p = item; p; p = p.parent)
+                if (p === ancestor) return true
+            return false
+        }
+
+        // Tab from `from` reaches `to` in one step, or not.
+        function tabFrom(from, backward) {
+            from.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => !grid.tabOrderPending)
+            keyClick(Qt.Key_Tab, backward ? Qt.ShiftModifier : Qt.NoModifier)
+            return focused()
+        }
+
+        function test_focus_stays_on_the_control_data() {
+            return [
+                { tag: "space on a style chip", step: "chip" },
+                { tag: "enter on a protein in the menu", step: "menu" },
+                { tag: "arrow keys on reset filters", step: "arrows" },
+            ]
+        }
+
+        function test_focus_stays_on_the_control(data) {
+            const proteinChip = findChild(screen, "proteinChip")
+            const reset = findChild(screen, "resetFilters")
+            let expected = null
+            if (data.step === "chip") {
+                expected = chipNamed("Herb & Fresh")
+                expected.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                compare(expected.selected, true)
+            } else if (data.step === "menu") {
+                expected = proteinChip
+                expected.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                const menu = findChild(proteinChip, "proteinMenu")
+                tryCompare(menu, "opened", true)
+                // No tooltip lies over the menu's first item.
+                compare(proteinChip.toolTipEnabled, false)
+                keyClick(Qt.Key_Down)
+                keyClick(Qt.Key_Down)
+                keyClick(Qt.Key_Return)
+                tryCompare(menu, "visible", false)
+                verify(proteinChip.current !== "")
+            } else {
+                chipNamed("Spicy & Bold").clicked()
+                tryCompare(reset, "visible", true)
+                expected = reset
+                expected.forceActiveFocus(Qt.TabFocusReason)
+                for (const key of [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down])
+                    keyClick(key)
+            }
+            tryCompare(expected, "activeFocus", true)
+            compare(grid.currentIndex, -1)
+        }
+
+        function test_reset_hands_focus_on_data() {
+            return [
+                { tag: "reset in the filter row", button: "resetFilters", next: "proteinChip" },
+                { tag: "reset in the empty result", button: "emptyStateAction", next: "searchField" },
+            ]
+        }
+
+        function test_reset_hands_focus_on(data) {
+            const search = findChild(screen, "searchField")
+            search.forceActiveFocus()
+            for (const key of [Qt.Key_Z, Qt.Key_Q, Qt.Key_X, Qt.Key_Z])
+                keyClick(key)
+            tryCompare(grid, "count", 0)
+            const button = findChild(data.button === "emptyStateAction" ? findChild(screen, "noResults") : screen, data.button)
+            tryCompare(button, "visible", true)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => grid.count > 0)
+            compare(search.text, "")
+            compare(focused(), findChild(screen, data.next))
+        }
+
+        // Narrowing to one style and back builds the cards around the survivors again; Tab
+        // still visits every card, then its heart, in result order.
+        function test_tab_walks_the_cards_in_order_after_a_filter_round_trip() {
+            const total = grid.count
+            for (const name of ["Spicy & Bold", "All styles"]) {
+                chipNamed(name).forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                tryCompare(chipNamed(name), "selected", true)
+            }
+            tryCompare(grid, "count", total)
+            tryVerify(() => !grid.tabOrderPending)
+            cardAt(0).focusPart(false, Qt.TabFocusReason)
+            // Items are compared by identity: compare() would walk their properties.
+            for (let i = 0; i < 12; ++i) {
+                tryVerify(() => cardAt(i) !== null && !grid.tabOrderPending)
+                verify(focused() === findChild(cardAt(i), "cardFace"), "card " + i + " has the focus, not " + focused())
+                keyClick(Qt.Key_Tab)
+                verify(focused() === findChild(cardAt(i), "favoriteButton"), "heart " + i + " has the focus, not " + focused())
+                tryVerify(() => !grid.tabOrderPending)
+                keyClick(Qt.Key_Tab)
+            }
+        }
+
+        function test_style_chips_are_a_single_choice() {
+            const chip = chipNamed("All styles")
+            compare(chip.Accessible.role, Accessible.RadioButton)
+            compare(chip.Accessible.checked, true)
+            compare(findChild(screen, "proteinChip").Accessible.role, Accessible.ButtonMenu)
+        }
+
+        // Typing a word changes the count on every key; the count is announced once, settled.
+        function test_count_is_announced_once_it_settles() {
+            const region = findChild(screen, "resultCountRegion")
+            verify(region)
+            const spy = createTemporaryObject(announcements, testRoot, { target: region })
+            const search = findChild(screen, "searchField")
+            search.forceActiveFocus()
+            for (const key of [Qt.Key_P, Qt.Key_O, Qt.Key_R, Qt.Key_K])
+                keyClick(key)
+            spy.wait(5000)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], findChild(screen, "resultCount").text)
+            compare(findChild(screen, "resultCount").Accessible.role, Accessible.StatusBar)
+            wait(region.settleMs * 2)
+            compare(spy.count, 1)
+        }
+
+        function test_focus_into_the_header_scrolls_it_into_view_data() {
+            return [
+                { tag: "shift+tab into the chips", how: "backtab" },
+                { tag: "ctrl+f", how: "find" },
+            ]
+        }
+
+        function test_focus_into_the_header_scrolls_it_into_view(data) {
+            // The filter area is scrolled away under the app bar; the first row is still built.
+            grid.contentY = grid.originY + grid.headerItem.height + 120
+            verify(cardAt(0))
+            let target = null
+            if (data.how === "find") {
+                keyClick(Qt.Key_F, Qt.ControlModifier)
+                target = findChild(screen, "searchField")
+            } else {
+                const first = cardAt(0)
+                verify(first)
+                target = tabFrom(first, true)
+            }
+            verify(target)
+            tryCompare(target, "activeFocus", true)
+            const top = target.mapToItem(grid, 0, 0).y
+            verify(top >= 0, "top " + top)
+            verify(top + target.height <= grid.height, "bottom " + (top + target.height))
+        }
+    }
+}
