@@ -7,7 +7,10 @@
 #include "core/router.h"
 #include "core/theme.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/countdown_clock.h"
+#include "presentation/elements/countdown_controller.h"
 #include "presentation/elements/print_dialog_host.h"
+#include "presentation/screens/cook_mode_state.h"
 #include "services/portal_system_appearance.h"
 
 #include <QFont>
@@ -66,6 +69,13 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     reportSaveFailures(*app->m_userData, *app->m_messages);
     app->m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
     PrintDialogHost::setInstance(app->m_printDialog.get());
+    // Cook mode's step timers are the same countdowns as the recipe screen's.
+    CookModeState::setDefaultCountdownFactory(
+        [](std::chrono::seconds duration, const QString &label, QObject *parent) -> QObject * {
+            auto *countdown = new CountdownController(duration, CountdownClock::system(), parent);
+            countdown->setLabel(label);
+            return countdown;
+        });
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brothwell"));
     // The one supported locale; numbers and dates never follow the desktop's.

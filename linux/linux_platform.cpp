@@ -1,8 +1,10 @@
 #include "linux_platform.h"
 
+#include "chime_alert_sound.h"
 #include "cups_print_service.h"
 #include "presentation/elements/print_dialog_host.h"
 #include "services/dbus_idle_inhibitor.h"
+#include "services/freedesktop_notifier.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,12 +24,6 @@ public:
                 done(opened);
         });
     }
-};
-
-// The desktop's own alert sound (the X11 bell, or what the compositor makes of it).
-class BellAlertSound final : public AlertSound {
-public:
-    void play() override { QApplication::beep(); }
 };
 
 class BuildAppInfo final : public AppInfo {
@@ -59,7 +55,9 @@ public:
 
 LinuxPlatform::LinuxPlatform()
     : m_urlOpener(std::make_unique<DesktopUrlOpener>()),
-      m_alertSound(std::make_unique<BellAlertSound>()), m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_alertSound(std::make_unique<ChimeAlertSound>()),
+      m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_notifier(std::make_unique<FreedesktopNotifier>()),
       m_idleInhibitor(std::make_unique<DBusIdleInhibitor>()),
       m_shareSheet(std::make_unique<NoShareSheet>()),
       m_clipboard(std::make_unique<SystemClipboard>()),
@@ -75,6 +73,8 @@ void LinuxPlatform::registerWithApp() {
     platform.urlOpener = m_urlOpener.get();
     platform.alertSound = m_alertSound.get();
     platform.appInfo = m_appInfo.get();
+    platform.notifier = m_notifier.get();
+    // No haptic device on a desktop: haptics stay unregistered, so the request has no effect.
     platform.idleInhibitor = m_idleInhibitor.get();
     platform.shareSheet = m_shareSheet.get();
     platform.clipboard = m_clipboard.get();

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-// The Linux implementations of the platform facilities: the desktop's URL handler, the bell as
-// alert sound, the build's version, idle inhibition over D-Bus, the clipboard, a share sheet
-// that reports that there is none (the desktop has no share sheet) and printing through CUPS.
-// Owned by the host for the life of the program.
+// The Linux implementations of the platform facilities: the desktop's URL handler, our chime as
+// alert sound, the build's version, desktop notifications and idle inhibition over D-Bus, the
+// clipboard, a share sheet that reports that there is none (the desktop has no share sheet) and
+// printing through CUPS. Owned by the host for the life of the program.
 class LinuxPlatform final {
 public:
     LinuxPlatform();
@@ -22,6 +22,7 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<AlertSound> m_alertSound;
     std::unique_ptr<AppInfo> m_appInfo;
+    std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<IdleInhibitor> m_idleInhibitor;
     std::unique_ptr<ShareSheet> m_shareSheet;
     std::unique_ptr<Clipboard> m_clipboard;

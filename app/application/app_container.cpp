@@ -1,6 +1,7 @@
 #include "app_container.h"
 
 #include "application/favorites_controller.h"
+#include "application/note_drafts.h"
 #include "application/notes_controller.h"
 #include "application/shopping_list_controller.h"
 #include "application/theme_mode_controller.h"
@@ -69,6 +70,12 @@ NotesController *AppContainer::notesProvider() {
     if (!m_notes)
         m_notes = new NotesController(userDataRepositoryProvider(), this);
     return m_notes;
+}
+
+NoteDrafts *AppContainer::noteDraftsProvider() {
+    if (!m_noteDrafts)
+        m_noteDrafts = new NoteDrafts(this);
+    return m_noteDrafts;
 }
 
 ThemeModeController *AppContainer::themeModeProvider() {

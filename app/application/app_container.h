@@ -8,6 +8,7 @@
 #include <optional>
 
 class FavoritesController;
+class NoteDrafts;
 class NotesController;
 class ShoppingListController;
 class ThemeModeController;
@@ -43,6 +44,8 @@ public:
     FavoritesController *favoritesProvider();
     ShoppingListController *shoppingListProvider();
     NotesController *notesProvider();
+    // Unsaved note texts, kept in memory only.
+    NoteDrafts *noteDraftsProvider();
     ThemeModeController *themeModeProvider();
 
 private:
@@ -53,5 +56,6 @@ private:
     FavoritesController *m_favorites = nullptr;
     ShoppingListController *m_shoppingList = nullptr;
     NotesController *m_notes = nullptr;
+    NoteDrafts *m_noteDrafts = nullptr;
     ThemeModeController *m_themeMode = nullptr;
 };

@@ -59,14 +59,19 @@ QVariant PageStackModel::data(const QModelIndex &index, int role) const {
         return page.location;
     case KeyRole:
         return page.key;
+    case RouteIdTextRole:
+        return QString::number(page.routeId);
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> PageStackModel::roleNames() const {
-    return {
-        {KindRole, "kind"}, {RouteIdRole, "routeId"}, {LocationRole, "location"}, {KeyRole, "key"}};
+    return {{KindRole, "kind"},
+            {RouteIdRole, "routeId"},
+            {LocationRole, "location"},
+            {KeyRole, "key"},
+            {RouteIdTextRole, "routeIdText"}};
 }
 
 QVariantMap PageStackModel::get(int row) const {
@@ -76,7 +81,8 @@ QVariantMap PageStackModel::get(int row) const {
     return {{QStringLiteral("kind"), page.kind},
             {QStringLiteral("routeId"), page.routeId},
             {QStringLiteral("location"), page.location},
-            {QStringLiteral("key"), page.key}};
+            {QStringLiteral("key"), page.key},
+            {QStringLiteral("routeIdText"), QString::number(page.routeId)}};
 }
 
 void PageStackModel::push(Page page) {

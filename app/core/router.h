@@ -23,6 +23,7 @@ public:
         RouteIdRole,                 // the parsed ":id" (-1 when unparsable or not applicable)
         LocationRole,                // the location text the page was reached by
         KeyRole,                     // unique per page for the life of the router
+        RouteIdTextRole,             // the parsed ":id" as decimal text, exact for any 64-bit id
     };
     Q_ENUM(Role)
 

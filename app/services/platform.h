@@ -52,6 +52,30 @@ public:
     virtual void release() = 0;
 };
 
+// Desktop notifications, for news the user should see while another window is in front.
+class DesktopNotifier {
+public:
+    DesktopNotifier() = default;
+    virtual ~DesktopNotifier() = default;
+    DesktopNotifier(const DesktopNotifier &) = delete;
+    DesktopNotifier &operator=(const DesktopNotifier &) = delete;
+
+    // Shows a notification; returns at once. Where the desktop has no notification service
+    // nothing happens.
+    virtual void notify(const QString &summary, const QString &body) = 0;
+};
+
+class Haptics {
+public:
+    Haptics() = default;
+    virtual ~Haptics() = default;
+    Haptics(const Haptics &) = delete;
+    Haptics &operator=(const Haptics &) = delete;
+
+    // Requests a heavy haptic impact; returns at once.
+    virtual void heavyImpact() = 0;
+};
+
 class AppInfo {
 public:
     AppInfo() = default;
@@ -114,6 +138,9 @@ struct Platform {
     UrlOpener *urlOpener = nullptr;
     AlertSound *alertSound = nullptr;
     AppInfo *appInfo = nullptr;
+    DesktopNotifier *notifier = nullptr;
+    // Null where there is no haptic device (desktops): the request then has no effect.
+    Haptics *haptics = nullptr;
     IdleInhibitor *idleInhibitor = nullptr;
     ShareSheet *shareSheet = nullptr;
     Clipboard *clipboard = nullptr;

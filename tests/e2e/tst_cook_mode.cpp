@@ -11,6 +11,7 @@
 #include "fakes/fake_platform.h"
 #include "fakes/fake_screen_saver.h"
 #include "fakes/private_bus.h"
+#include "presentation/elements/countdown_controller.h"
 #include "presentation/screens/cook_mode_state.h"
 #include "presentation/screens/running_timers_model.h"
 #include "services/dbus_idle_inhibitor.h"
@@ -358,6 +359,20 @@ void TestCookMode::closingLeavesNothingBehind() {
     QList<QPointer<QObject>> countdowns;
     for (int step = 0; step < cook->stepCount(); ++step)
         countdowns.append(cook->timerFor(step));
+    // The step timers are the application's countdowns: Start on the step's page runs one.
+    int timed = 0;
+    while (timed < countdowns.size() && countdowns.at(timed).isNull())
+        ++timed;
+    QVERIFY(timed < countdowns.size());
+    auto *countdown = qobject_cast<CountdownController *>(countdowns.at(timed).data());
+    QVERIFY(countdown);
+    cook->goTo(timed);
+    QTRY_COMPARE(cook->currentStep(), timed);
+    QTRY_VERIFY(shownNamed(QStringLiteral("countdownMain")));
+    const QString before = countdown->clockText();
+    click(shownNamed(QStringLiteral("countdownMain")));
+    QTRY_VERIFY(countdown->running());
+    QTRY_VERIFY_WITH_TIMEOUT(countdown->clockText() != before, 5000);
     key(Qt::Key_Escape);
     QTRY_COMPARE(m_app->router().depth(), 1);
     for (const auto &countdown : std::as_const(countdowns))

@@ -1,10 +1,10 @@
-// Share and print as a user does it, in a real window under Xvfb with the Linux host's own
-// services: the X clipboard, the print dialog of the window and CUPS (a private server started
-// by the test). The recipe's ShareAndPrint block is shown in a small window of its own beside
-// the application's. Saves a picture of the print dialog and of the printed PDF's first page
-// into build/screenshots/.
+// Share and print as a user does it, from a recipe's screen in the application window under
+// Xvfb with the Linux host's own services: the X clipboard, the print dialog of the window and
+// CUPS (a private server started by the test). Saves a picture of the print dialog and of the
+// printed PDF's first page into build/screenshots/.
 #include "../integration/private_cups_server.h"
 #include "core/message_host.h"
+#include "core/router.h"
 #include "data/catalog_repository.h"
 #include "entry.h"
 #include "linux_platform.h"
@@ -39,27 +39,6 @@ QQuickItem *findNamed(QQuickItem *item, const QString &name) {
             return found;
     return nullptr;
 }
-
-const QByteArray kHarness = R"(
-import QtQuick
-import Brothwell
-Window {
-    objectName: "harness"
-    width: 700
-    height: 500
-    visible: true
-    title: "Share and print"
-    color: Theme.background
-    ShareAndPrint {
-        x: 24
-        y: 24
-        width: parent.width - 48
-        recipeId: "5"
-    }
-    Snackbar {}
-    PrintDialog {}
-}
-)";
 
 } // namespace
 
@@ -98,11 +77,9 @@ void TestSharePrint::initTestCase() {
     m_app = BrothwellApp::main(std::move(options), &error);
     QVERIFY2(m_app, qPrintable(error.message));
 
-    m_app->engine().loadData(kHarness);
-    for (QObject *root : m_app->engine().rootObjects())
-        if (root->objectName() == u"harness"_s)
-            m_window = qobject_cast<QQuickWindow *>(root);
+    m_window = m_app->window();
     QVERIFY(m_window);
+    m_window->resize(1280, 800);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -110,6 +87,7 @@ void TestSharePrint::initTestCase() {
     const auto loaded = CatalogRepository().load();
     QVERIFY(loaded.ok());
     m_catalog = loaded.catalog;
+    m_app->router().open(u"/recipe/5"_s);
 }
 
 void TestSharePrint::cleanupTestCase() {
@@ -122,6 +100,9 @@ void TestSharePrint::click(const QString &name) {
     QQuickItem *item = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((item = findNamed(m_window->contentItem(), name)) != nullptr, 20000);
     QTRY_VERIFY(item->isEnabled());
+    // The block sits at the end of the recipe: focusing it scrolls it into view.
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(item->mapToScene(QPointF(0, item->height())).y() <= m_window->height());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }

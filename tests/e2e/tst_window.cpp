@@ -9,6 +9,7 @@
 #include "core/theme.h"
 #include "entry.h"
 #include "services/fake_system_appearance.h"
+#include "window_items.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,28 +25,9 @@
 
 namespace {
 
-QString screenshotDir() {
-    return QStringLiteral(BROTHWELL_BINARY_DIR "/screenshots");
-}
-
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match,
-             QList<QQuickItem *> &out) {
-    if (!item)
-        return;
-    if (match(item))
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, match, out);
-}
-
-// Items the user can see: visible all the way up and inside the window.
-bool shown(QQuickItem *item) {
-    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0)
-        return false;
-    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const QQuickWindow *w = item->window();
-    return r.right() > 0 && r.bottom() > 0 && r.left() < w->width() && r.top() < w->height();
-}
+using windowitems::collect;
+using windowitems::screenshotDir;
+using windowitems::shown;
 
 bool isType(QQuickItem *item, const char *qmlType) {
     return QByteArray(item->metaObject()->className()).startsWith(qmlType);

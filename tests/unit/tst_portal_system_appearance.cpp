@@ -1,16 +1,15 @@
 // The desktop-portal appearance against a private message bus with a fake portal on it.
 #include "services/portal_system_appearance.h"
 
+#include "fakes/private_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QMutex>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -148,46 +147,18 @@ private:
     void settle();
     [[nodiscard]] QDBusConnection client() const { return QDBusConnection(kClientConnection); }
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
     QThread m_portalThread;
     FakePortal *m_portal = nullptr; // lives on m_portalThread
 };
 
 void TestPortalSystemAppearance::initTestCase() {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    if (!PrivateBus::available())
         QSKIP("dbus-daemon is not installed");
-    QVERIFY(m_dir.isValid());
-    // A bus of our own with no activatable services, so no real portal can answer.
-    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
-        QStringLiteral(
-            R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=%1</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)")
-            .arg(m_dir.path())
-            .toUtf8());
-    file.close();
-
-    m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                            QStringLiteral("--print-address")});
-    QVERIFY2(m_daemon.waitForStarted(), qPrintable(m_daemon.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    QVERIFY(!m_address.isEmpty());
+    const QString failure = m_bus.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_address = m_bus.address();
     QVERIFY(QDBusConnection::connectToBus(m_address, kPortalConnection).isConnected());
     m_portalThread.start();
 }
@@ -196,10 +167,7 @@ void TestPortalSystemAppearance::cleanupTestCase() {
     QDBusConnection::disconnectFromBus(kPortalConnection);
     m_portalThread.quit();
     m_portalThread.wait();
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
+    m_bus.stop();
 }
 
 void TestPortalSystemAppearance::init() {

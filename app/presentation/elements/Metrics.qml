@@ -5,6 +5,8 @@ import QtQuick
 // component dimensions. Fonts carry no family so that text uses the platform's sans.
 QtObject {
     // Type scale
+    readonly property font displayMedium: Qt.font({ pixelSize: 45 })
+    readonly property font displaySmall: Qt.font({ pixelSize: 36 })
     readonly property font headlineSmall: Qt.font({ pixelSize: 24 })
     readonly property font titleLarge: Qt.font({ pixelSize: 22 })
     readonly property font titleMedium: Qt.font({ pixelSize: 16, weight: Font.Medium, letterSpacing: 0.15 })

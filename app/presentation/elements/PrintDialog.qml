@@ -21,8 +21,6 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: PrintDialogHost.cancel()
     onOpened: PrintDialogHost.hasDestinations ? printerBox.forceActiveFocus() : closeButton.forceActiveFocus()
-    Accessible.role: Accessible.Dialog
-    Accessible.name: "Print " + PrintDialogHost.documentName
 
     palette.base: Theme.surfaceContainerHighest
     palette.text: Theme.onSurface
@@ -42,6 +40,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 16
+        // A popup is no item: the dialog's role and name sit on its content.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Print " + PrintDialogHost.documentName
 
         Text {
             Layout.fillWidth: true

@@ -1,8 +1,129 @@
 import QtQuick
+import QtQuick.Controls
 import Brothwell
 
-PlaceholderPage {
-    property var recipeId: -1
-    title: "Recipe"
-    stacked: true
+// The screen of one bowl at "/recipe/:id": the photo, the header with its actions and the
+// body. From 900 wide the photo and header sit left of the body in a centred page at most
+// 1200 wide; below that everything is one column under a full-width photo.
+FocusScope {
+    id: root
+
+    // The route's id as decimal text.
+    property string recipeId
+
+    readonly property bool wide: detailState.isWide(width)
+
+    RecipeDetailState {
+        id: detailState
+        provider: CatalogState
+        recipeId: root.recipeId
+    }
+
+    AppBar {
+        id: appBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: catalogView.loaded && detailState.found ? detailState.name : ""
+        showBack: true
+        scrolled: catalogView.item !== null && catalogView.item.contentY > 0
+        IconButton {
+            objectName: "favoriteAction"
+            visible: catalogView.loaded && detailState.found
+            checked: detailState.favorite
+            iconName: "favorite_border"
+            selectedIconName: "favorite"
+            toolTip: detailState.favorite ? "Remove from favorites" : "Save to favorites"
+            onClicked: detailState.toggleFavorite()
+        }
+    }
+
+    CatalogBuilder {
+        id: catalogView
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        focus: true
+        content: detailState.found ? recipeView : notFoundView
+    }
+
+    Component {
+        id: notFoundView
+        EmptyState {
+            objectName: "recipeNotFound"
+            iconName: Icons.noodleBowl
+            title: "This recipe could not be found."
+            message: ""
+        }
+    }
+
+    Component {
+        id: recipeView
+
+        Flickable {
+            id: flick
+            objectName: "recipeDetail"
+            // The page's content width: all of it when narrow, at most 1200 inside 24 of margin when wide.
+            readonly property real pageWidth: root.wide ? Math.min(width - 48, 1200) : width
+            readonly property real leftWidth: root.wide ? (pageWidth - 32) * 5 / 11 : width
+            readonly property real rightWidth: root.wide ? (pageWidth - 32) * 6 / 11 : width - 32
+
+            contentWidth: width
+            contentHeight: page.height + (root.wide ? 48 : 32)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            focus: true
+            ScrollBar.vertical: ScrollBar {}
+
+            // Keyboard scrolling; Tab moves through the controls, which scroll into view.
+            Keys.onUpPressed: flick.flick(0, 800)
+            Keys.onDownPressed: flick.flick(0, -800)
+
+            Item {
+                id: page
+                x: root.wide ? (flick.width - flick.pageWidth) / 2 : 0
+                y: root.wide ? 24 : 0
+                width: flick.pageWidth
+                height: root.wide ? Math.max(header.y + header.height, details.height)
+                                  : details.y + details.height
+
+                Card {
+                    id: photoBox
+                    width: flick.leftWidth
+                    height: root.wide ? width : width * 3 / 4
+                    radius: root.wide ? Metrics.radiusLarge : 0
+                    clipContent: true
+                    color: "transparent"
+                    RecipeImage {
+                        objectName: "recipePhoto"
+                        width: photoBox.width
+                        height: photoBox.height
+                        asset: detailState.imageAsset
+                        label: detailState.alt
+                        decodeWidth: detailState.photoDecodeWidth(root.width, Screen.devicePixelRatio)
+                    }
+                }
+
+                RecipeHeader {
+                    id: header
+                    detail: detailState
+                    x: root.wide ? 0 : 16
+                    y: photoBox.height + 16
+                    width: root.wide ? flick.leftWidth : flick.width - 32
+                }
+
+                RecipeDetails {
+                    id: details
+                    objectName: "recipeDetails"
+                    detail: detailState
+                    dialogContext: root
+                    x: root.wide ? flick.leftWidth + 32 : 16
+                    y: root.wide ? 0 : header.y + header.height
+                    width: flick.rightWidth
+                }
+            }
+
+            // Keeps the control that takes the keyboard focus in view.
+            Connections {
+                target: root.Window.window
+                function onActiveFocusItemChanged() { flick.contentY = detailState.revealContentY(flick, root.Window.activeFocusItem) }
+            }
+        }
+    }
 }

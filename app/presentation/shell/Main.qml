@@ -37,10 +37,12 @@ Window {
                 required property int index
                 required property int kind
                 required property var routeId
+                required property string routeIdText
                 required property string location
                 anchors.fill: parent
                 pageKind: kind
                 pageId: routeId
+                pageIdText: routeIdText
                 pageLocation: location
                 visible: index === Router.depth - 1
                 enabled: visible

@@ -8,6 +8,8 @@ FocusScope {
 
     property int pageKind
     property var pageId: -1
+    // The same id as decimal text, exact for any 64-bit id.
+    property string pageIdText: "-1"
     // The location the page was reached by; screens read 64-bit ids from it exactly.
     property string pageLocation
 
@@ -36,7 +38,7 @@ FocusScope {
     onVisibleChanged: if (visible) loader.forceActiveFocus()
     Component.onCompleted: if (visible) loader.forceActiveFocus()
 
-    Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageId } }
+    Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageIdText } }
     Component { id: cookPage; CookModeScreen { location: root.pageLocation } }
     Component { id: saucePage; SauceDetailScreen { location: root.pageLocation } }
     Component { id: settingsPage; SettingsScreen {} }

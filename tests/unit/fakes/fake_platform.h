@@ -58,6 +58,24 @@ public:
     int plays = 0;
 };
 
+class FakeNotifier final : public DesktopNotifier {
+public:
+    struct Notification {
+        QString summary;
+        QString body;
+    };
+    void notify(const QString &summary, const QString &body) override {
+        sent.append({summary, body});
+    }
+    QList<Notification> sent;
+};
+
+class FakeHaptics final : public Haptics {
+public:
+    void heavyImpact() override { ++impacts; }
+    int impacts = 0;
+};
+
 class FakeAppInfo final : public AppInfo {
 public:
     FakeAppInfo(QString version = QStringLiteral("1.2.3"), QString build = QStringLiteral("45"))

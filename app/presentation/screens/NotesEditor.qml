@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Brothwell
+
+// The user's private note for one recipe: a multi-line field (3 to 8 lines before it scrolls)
+// and "Save note", enabled while the field differs from the saved text. Text typed and not
+// saved stays for the rest of the run and is back when the recipe is opened again.
+Column {
+    id: root
+
+    property string recipeId
+
+    spacing: Metrics.space2
+
+    NotesEditorState {
+        id: editor
+        recipeId: root.recipeId
+    }
+
+    FontMetrics {
+        id: lineMetrics
+        font: Metrics.bodyLarge
+    }
+
+    Basic.ScrollView {
+        id: scroller
+        width: root.width
+        height: Math.min(Math.max(field.implicitHeight, 3 * lineMetrics.height + field.topPadding + field.bottomPadding),
+                         8 * lineMetrics.height + field.topPadding + field.bottomPadding)
+        clip: true
+
+        Basic.TextArea {
+            id: field
+            objectName: "noteField"
+            placeholderText: "Swaps, timings, what you would change next time…"
+            placeholderTextColor: Theme.onSurfaceVariant
+            color: Theme.onSurface
+            selectionColor: Theme.primaryContainer
+            selectedTextColor: Theme.onPrimaryContainer
+            font: Metrics.bodyLarge
+            wrapMode: TextEdit.Wrap
+            padding: 16
+            inputMethodHints: Qt.ImhMultiLine
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "My notes"
+            Accessible.description: placeholderText
+            // Tab leaves the field rather than typing a tab.
+            KeyNavigation.priority: KeyNavigation.BeforeItem
+            KeyNavigation.tab: saveButton
+            Component.onCompleted: text = editor.text
+            onTextChanged: editor.text = text
+
+            background: Rectangle {
+                radius: Metrics.radiusExtraSmall
+                color: "transparent"
+                border.width: field.activeFocus ? 2 : 1
+                border.color: field.activeFocus ? Theme.primary : Theme.outline
+            }
+        }
+    }
+
+    TonalButton {
+        id: saveButton
+        objectName: "saveNote"
+        anchors.right: parent.right
+        text: "Save note"
+        enabled: editor.canSave
+        onClicked: { editor.save(); root.forceActiveFocus() }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Brothwell
+
+// The body of a recipe: the alcohol warning, the ingredients, the numbered steps with their
+// timers, the chef's tip, the user's note, and sharing and printing the recipe.
+Column {
+    id: root
+
+    required property RecipeDetailState detail
+    // Where step timer dialogs open: an item that outlives the steps.
+    property Item dialogContext: root
+
+    Item { width: 1; height: Metrics.space4; visible: warning.visible }
+    AlcoholWarning {
+        id: warning
+        objectName: "alcoholWarning"
+        width: root.width
+        words: root.detail.alcoholWords
+    }
+
+    SectionTitle { width: root.width; title: "Ingredients" }
+    IngredientList {
+        objectName: "ingredients"
+        width: root.width
+        lines: root.detail.ingredients
+    }
+
+    SectionTitle { width: root.width; title: "Steps" }
+    Column {
+        objectName: "steps"
+        width: root.width
+        Accessible.role: Accessible.List
+        Repeater {
+            model: root.detail.steps
+            StepTile {
+                required property var modelData
+                width: root.width
+                number: modelData.number
+                text: modelData.text
+                timerSeconds: modelData.timerSeconds
+                timerLabel: modelData.timerLabel
+                dialogContext: root.dialogContext
+            }
+        }
+    }
+
+    Item { width: 1; height: Metrics.space6; visible: tipCard.visible }
+    TipCard {
+        id: tipCard
+        objectName: "tipCard"
+        width: root.width
+        visible: root.detail.tip !== ""
+        tip: root.detail.tip
+    }
+
+    SectionTitle { width: root.width; title: "My notes" }
+    NotesEditor {
+        objectName: "notesEditor"
+        width: root.width
+        recipeId: root.detail.recipeId
+    }
+
+    Item { width: 1; height: Metrics.space6 }
+    ShareAndPrint {
+        objectName: "shareAndPrint"
+        width: root.width
+        recipeId: root.detail.recipeId
+    }
+}

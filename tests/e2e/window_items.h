@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include <functional>
+
+// Finding what a user sees in the application window. Header-only.
+namespace windowitems {
+
+inline QString screenshotDir() {
+    return QStringLiteral(BROTHWELL_BINARY_DIR "/screenshots");
+}
+
+inline void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match,
+                    QList<QQuickItem *> &out) {
+    if (!item)
+        return;
+    if (match(item))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, match, out);
+}
+
+// Items the user can see: visible all the way up and inside the window.
+inline bool shown(QQuickItem *item) {
+    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QQuickWindow *w = item->window();
+    return r.right() > 0 && r.bottom() > 0 && r.left() < w->width() && r.top() < w->height();
+}
+
+} // namespace windowitems

@@ -1,0 +1,131 @@
+// A running countdown wakes only its own panel: every tick changes the clock's text and
+// nothing else in the scene is touched or rebuilt.
+#include "change_recorder.h"
+#include "presentation/elements/countdown_clock.h"
+#include "presentation/elements/countdown_controller.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ManualClock final : public CountdownClock {
+public:
+    [[nodiscard]] std::chrono::nanoseconds now() const override { return m_now; }
+    void advance(std::chrono::nanoseconds by) { m_now += by; }
+
+private:
+    std::chrono::nanoseconds m_now = 1h;
+};
+
+// A screen-like scene: a header, a list and the panel between other blocks.
+const char *kScene = R"(
+import QtQuick
+import Brothwell
+Window {
+    width: 640; height: 480; visible: true
+    property alias panel: panel
+    Column {
+        width: parent.width
+        Text { text: "Spicy miso ramen"; font: Metrics.headlineSmall; color: Theme.onSurface }
+        IngredientList { width: parent.width; lines: ["2 tbsp miso", "1 egg", "nori"] }
+        CountdownPanel { id: panel; objectName: "panel"; width: parent.width }
+        FilledButton { text: "Start Cook Mode"; iconName: "play_arrow" }
+        Rectangle { width: 100; height: 40; color: Theme.primaryContainer }
+    }
+}
+)";
+
+} // namespace
+
+class TestCountdownRepaint final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void tickChangesOnlyTheClock();
+    void finishingChangesOnlyThePanel();
+};
+
+namespace {
+
+struct Scene {
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *panel = nullptr;
+
+    bool load(CountdownController *countdown) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/scene.qml")));
+        window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!window) {
+            qWarning() << component.errors();
+            return false;
+        }
+        panel = window->findChild<QQuickItem *>(QStringLiteral("panel"));
+        panel->setProperty("controller", QVariant::fromValue(countdown));
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+} // namespace
+
+void TestCountdownRepaint::tickChangesOnlyTheClock() {
+    ManualClock clock;
+    CountdownController countdown(10min, clock);
+    Scene scene;
+    QVERIFY(scene.load(&countdown));
+    countdown.start();
+    QCoreApplication::processEvents();
+
+    ChangeRecorder recorder;
+    recorder.watch(scene.window->contentItem());
+    const int items = ChangeRecorder::countItems(scene.window->contentItem());
+    QVERIFY(items > 20);
+
+    auto *clockText = scene.panel->findChild<QQuickItem *>(QStringLiteral("countdownClock"));
+    QVERIFY(clockText != nullptr);
+    for (int i = 0; i < 8; ++i) {
+        clock.advance(CountdownController::kTickInterval);
+        countdown.tick();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(clockText->property("text").toString(), QStringLiteral("9:58"));
+    QCOMPARE(recorder.changed(), QSet<QObject *>{clockText});
+    QVERIFY(recorder.destroyed().isEmpty());
+    QCOMPARE(ChangeRecorder::countItems(scene.window->contentItem()), items);
+}
+
+void TestCountdownRepaint::finishingChangesOnlyThePanel() {
+    ManualClock clock;
+    CountdownController countdown(1min, clock);
+    Scene scene;
+    QVERIFY(scene.load(&countdown));
+    countdown.start();
+    QCoreApplication::processEvents();
+
+    ChangeRecorder recorder;
+    recorder.watch(scene.window->contentItem());
+    clock.advance(1min);
+    countdown.tick();
+    QCoreApplication::processEvents();
+    QVERIFY(countdown.finished());
+    QVERIFY(!recorder.changed().isEmpty());
+    for (QObject *changed : recorder.changed())
+        QVERIFY2(ChangeRecorder::isWithin(changed, scene.panel),
+                 qPrintable(QStringLiteral("woke %1 outside the panel")
+                                .arg(QString::fromLatin1(changed->metaObject()->className()))));
+    QVERIFY(recorder.destroyed().isEmpty());
+}
+
+QTEST_MAIN(TestCountdownRepaint)
+#include "tst_countdown_repaint.moc"

@@ -1,0 +1,336 @@
+// The recipe detail screen's state: lookup, steps with their timers, the favourite heart and
+// its messages, the layout rules, and the note editor with its unsaved-text keeping.
+#include "recipes_fixture.h"
+
+#include "application/favorites_controller.h"
+#include "application/note_drafts.h"
+#include "application/notes_controller.h"
+#include "core/message_host.h"
+#include "data/user_data_repository.h"
+#include "presentation/screens/notes_editor_state.h"
+#include "presentation/screens/recipe_detail_state.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+using recipesfixture::recipe;
+using recipesfixture::sauce;
+
+namespace {
+
+constexpr qint64 kBigId = std::numeric_limits<qint64>::max() - 6; // beyond a double's integers
+
+std::shared_ptr<const Catalog> detailCatalog() {
+    QList<Recipe> recipes = recipesfixture::recipes();
+    recipes.append(recipe(
+        kBigId, QStringLiteral("Midnight Shoyu"), 10, QStringLiteral("Asian Classics"),
+        QStringLiteral("Chicken"),
+        {QStringLiteral("1 batch Sesame Miso Tare"), QStringLiteral("2 tbsp sake")},
+        {QStringLiteral("Warm the bowls."), QStringLiteral("Simmer the broth for 2–3 minutes."),
+         QStringLiteral("Rest for 1 hour before slicing.")},
+        QStringLiteral("Skim often.")));
+    return std::make_shared<const Catalog>(recipes, recipesfixture::sauces());
+}
+
+QVariantMap stepAt(const RecipeDetailState &state, int i) {
+    return state.steps().at(i).toMap();
+}
+
+} // namespace
+
+class TestRecipeDetailScreen final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lookup_data();
+    void lookup();
+    void recipeWithSauceAndAlcohol();
+    void recipeWithoutSauceOrTip();
+    void stepsCarryTheirTimers();
+    void heartTogglesWithMessages();
+    void heartFollowsOnlyItsOwnRecipe();
+    void layoutBreakpoint_data();
+    void layoutBreakpoint();
+    void photoDecodeWidth_data();
+    void photoDecodeWidth();
+
+    void typingEnablesSaveAndTypingBackDisablesIt();
+    void savingSpacesRemovesTheNote();
+    void savingTrimsTheStoredNote();
+    void unsavedTextIsKeptForTheRunButNotStored();
+    void savedNoteIsNotKeptAsADraft();
+
+private:
+    std::unique_ptr<RecipeDetailState> detailFor(const QString &id);
+    std::unique_ptr<NotesEditorState> editorFor(const QString &id);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<UserDataRepository> m_repo;
+    std::unique_ptr<FavoritesController> m_favorites;
+    std::unique_ptr<NotesController> m_notes;
+    std::unique_ptr<NoteDrafts> m_drafts;
+    std::unique_ptr<MessageHost> m_messages;
+};
+
+void TestRecipeDetailScreen::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_repo = std::make_unique<UserDataRepository>(m_dir->filePath(QStringLiteral("Brothwell.ini")));
+    QVERIFY(m_repo->init().ok);
+    m_favorites = std::make_unique<FavoritesController>(*m_repo);
+    m_notes = std::make_unique<NotesController>(*m_repo);
+    m_drafts = std::make_unique<NoteDrafts>();
+    m_messages = std::make_unique<MessageHost>();
+}
+
+void TestRecipeDetailScreen::cleanup() {
+    m_messages.reset();
+    m_drafts.reset();
+    m_notes.reset();
+    m_favorites.reset();
+    m_repo.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<RecipeDetailState> TestRecipeDetailScreen::detailFor(const QString &id) {
+    auto state = std::make_unique<RecipeDetailState>();
+    state->setFavorites(m_favorites.get());
+    state->setMessages(m_messages.get());
+    state->setCatalog(detailCatalog());
+    state->setRecipeId(id);
+    return state;
+}
+
+std::unique_ptr<NotesEditorState> TestRecipeDetailScreen::editorFor(const QString &id) {
+    auto editor = std::make_unique<NotesEditorState>();
+    editor->setNotes(m_notes.get());
+    editor->setDrafts(m_drafts.get());
+    editor->setMessages(m_messages.get());
+    editor->setRecipeId(id);
+    return editor;
+}
+
+void TestRecipeDetailScreen::lookup_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("known") << QStringLiteral("4") << QStringLiteral("Coconut Curry Laksa");
+    QTest::newRow("64-bit id kept exact")
+        << QString::number(kBigId) << QStringLiteral("Midnight Shoyu");
+    QTest::newRow("its double neighbour") << QString::number(kBigId - 1) << QString();
+    QTest::newRow("unknown") << QStringLiteral("404") << QString();
+    QTest::newRow("unparsable route id") << QStringLiteral("-1") << QString();
+    QTest::newRow("not a number") << QStringLiteral("4abc") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestRecipeDetailScreen::lookup() {
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    const auto state = detailFor(id);
+    QCOMPARE(state->found(), !name.isEmpty());
+    QCOMPARE(state->name(), name);
+    if (name.isEmpty()) {
+        QVERIFY(state->steps().isEmpty());
+        QVERIFY(state->shoppingLines().isEmpty());
+        QVERIFY(!state->favorite());
+    }
+}
+
+void TestRecipeDetailScreen::recipeWithSauceAndAlcohol() {
+    const auto state = detailFor(QString::number(kBigId));
+    QVERIFY(state->hasSauce());
+    QCOMPARE(state->sauceName(), QStringLiteral("Sesame Miso Tare"));
+    QCOMPARE(state->sauceLocation(), QStringLiteral("/sauce/10"));
+    QCOMPARE(state->cookLocation(), QStringLiteral("/recipe/%1/cook").arg(kBigId));
+    QCOMPARE(state->alcoholWords(), QStringList{QStringLiteral("sake")});
+    // The batch line gives way to the sauce's own lines.
+    QCOMPARE(state->shoppingLines(),
+             (QStringList{QStringLiteral("2 tbsp sake"), QStringLiteral("white miso"),
+                          QStringLiteral("yuzu kosho")}));
+    QCOMPARE(state->imageAsset(), QStringLiteral("assets/recipes/%1.webp").arg(kBigId));
+    QCOMPARE(state->tip(), QStringLiteral("Skim often."));
+}
+
+void TestRecipeDetailScreen::recipeWithoutSauceOrTip() {
+    // Laksa names sauce 99, which does not exist.
+    const auto laksa = detailFor(QStringLiteral("4"));
+    QVERIFY(!laksa->hasSauce());
+    QCOMPARE(laksa->sauceName(), QString());
+    QCOMPARE(laksa->shoppingLines(), recipesfixture::recipes().at(0).ingredients);
+    QVERIFY(laksa->alcoholWords().isEmpty());
+    QCOMPARE(laksa->alt(), QStringLiteral("Golden broth photographed from above"));
+
+    const auto tantanmen = detailFor(QStringLiteral("7"));
+    QCOMPARE(tantanmen->tip(), QString());
+    QVERIFY(tantanmen->steps().isEmpty());
+}
+
+void TestRecipeDetailScreen::stepsCarryTheirTimers() {
+    const auto state = detailFor(QString::number(kBigId));
+    QCOMPARE(state->steps().size(), 3);
+    QCOMPARE(stepAt(*state, 0).value(QStringLiteral("number")).toInt(), 1);
+    QCOMPARE(stepAt(*state, 0).value(QStringLiteral("timerSeconds")).toInt(), 0);
+    QCOMPARE(stepAt(*state, 1).value(QStringLiteral("number")).toInt(), 2);
+    QCOMPARE(stepAt(*state, 1).value(QStringLiteral("text")).toString(),
+             QStringLiteral("Simmer the broth for 2–3 minutes."));
+    QCOMPARE(stepAt(*state, 1).value(QStringLiteral("timerSeconds")).toInt(), 120);
+    QCOMPARE(stepAt(*state, 1).value(QStringLiteral("timerLabel")).toString(),
+             QStringLiteral("2–3 minutes"));
+    QCOMPARE(stepAt(*state, 2).value(QStringLiteral("timerSeconds")).toInt(), 3600);
+}
+
+void TestRecipeDetailScreen::heartTogglesWithMessages() {
+    const auto state = detailFor(QStringLiteral("1"));
+    QSignalSpy heart(state.get(), &RecipeDetailState::favoriteChanged);
+    QVERIFY(!state->favorite());
+    state->toggleFavorite();
+    QVERIFY(state->favorite());
+    QCOMPARE(m_favorites->value(), QList<qint64>{1});
+    QCOMPARE(m_messages->text(), QStringLiteral("Saved to favorites"));
+    QVERIFY(m_messages->isVisible());
+    QVERIFY(!m_messages->hasAction());
+    const int first = m_messages->serial();
+    // A second press at once replaces the message.
+    state->toggleFavorite();
+    QVERIFY(!state->favorite());
+    QVERIFY(m_favorites->value().isEmpty());
+    QCOMPARE(m_messages->text(), QStringLiteral("Removed from favorites"));
+    QVERIFY(m_messages->serial() > first);
+    QCOMPARE(heart.count(), 2);
+}
+
+void TestRecipeDetailScreen::heartFollowsOnlyItsOwnRecipe() {
+    const auto state = detailFor(QStringLiteral("1"));
+    QSignalSpy heart(state.get(), &RecipeDetailState::favoriteChanged);
+    m_favorites->toggle(2);
+    m_favorites->toggle(3);
+    QCOMPARE(heart.count(), 0);
+    m_favorites->toggle(1); // elsewhere, e.g. on a card
+    QCOMPARE(heart.count(), 1);
+    QVERIFY(state->favorite());
+}
+
+void TestRecipeDetailScreen::layoutBreakpoint_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("899") << 899.0 << false;
+    QTest::newRow("899.5") << 899.5 << false;
+    QTest::newRow("900") << 900.0 << true;
+    QTest::newRow("1280") << 1280.0 << true;
+}
+
+void TestRecipeDetailScreen::layoutBreakpoint() {
+    QFETCH(double, width);
+    QFETCH(bool, wide);
+    QCOMPARE(RecipeDetailState::isWide(width), wide);
+}
+
+void TestRecipeDetailScreen::photoDecodeWidth_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("decode");
+    QTest::newRow("narrow 600 at 1") << 600.0 << 1.0 << 600;
+    QTest::newRow("wide 1600 at 2, clamped") << 1600.0 << 2.0 << 1080;
+    QTest::newRow("150 at 1, clamped up") << 150.0 << 1.0 << 200;
+    QTest::newRow("wide 900 at 1 is half") << 900.0 << 1.0 << 450;
+    QTest::newRow("narrow 899 at 1 is whole") << 899.0 << 1.0 << 899;
+    QTest::newRow("half rounds away from zero") << 333.0 << 1.5 << 500; // 499.5
+    QTest::newRow("below a half rounds down") << 401.0 << 1.25 << 501;  // 501.25
+    QTest::newRow("wide 1000 at 1.25") << 1000.0 << 1.25 << 625;
+}
+
+void TestRecipeDetailScreen::photoDecodeWidth() {
+    QFETCH(double, width);
+    QFETCH(double, ratio);
+    QFETCH(int, decode);
+    QCOMPARE(RecipeDetailState::photoDecodeWidth(width, ratio), decode);
+}
+
+void TestRecipeDetailScreen::typingEnablesSaveAndTypingBackDisablesIt() {
+    m_notes->save(1, QStringLiteral("less salt"));
+    const auto editor = editorFor(QStringLiteral("1"));
+    QCOMPARE(editor->text(), QStringLiteral("less salt"));
+    QVERIFY(!editor->canSave());
+    QSignalSpy canSave(editor.get(), &NotesEditorState::canSaveChanged);
+    editor->setText(QStringLiteral("less salt!"));
+    QVERIFY(editor->canSave());
+    editor->setText(QStringLiteral("less salt"));
+    QVERIFY(!editor->canSave());
+    QCOMPARE(canSave.count(), 2);
+}
+
+void TestRecipeDetailScreen::savingSpacesRemovesTheNote() {
+    m_notes->save(2, QStringLiteral("old note"));
+    const auto editor = editorFor(QStringLiteral("2"));
+    editor->setText(QStringLiteral("   "));
+    editor->save();
+    QCOMPARE(m_notes->note(2), QString());
+    QVERIFY(!m_notes->value().contains(2));
+    QCOMPARE(m_messages->text(), QStringLiteral("Note removed"));
+    QCOMPARE(editor->text(), QStringLiteral("   "));
+    QVERIFY(!editor->canSave());
+}
+
+void TestRecipeDetailScreen::savingTrimsTheStoredNote() {
+    const auto editor = editorFor(QString::number(kBigId));
+    editor->setText(QStringLiteral("  extra chili  "));
+    QVERIFY(editor->canSave());
+    editor->save();
+    QCOMPARE(m_notes->note(kBigId), QStringLiteral("extra chili"));
+    QCOMPARE(m_messages->text(), QStringLiteral("Note saved"));
+    QCOMPARE(editor->text(), QStringLiteral("  extra chili  "));
+    QVERIFY(!editor->canSave());
+    // Opening the recipe again shows the stored, trimmed note.
+    const auto reopened = editorFor(QString::number(kBigId));
+    QCOMPARE(reopened->text(), QStringLiteral("extra chili"));
+    QVERIFY(!reopened->canSave());
+}
+
+void TestRecipeDetailScreen::unsavedTextIsKeptForTheRunButNotStored() {
+    m_notes->save(3, QStringLiteral("stored"));
+    QSignalSpy stored(m_notes.get(), &NotesController::valueChanged);
+    {
+        const auto editor = editorFor(QStringLiteral("3"));
+        editor->setText(QStringLiteral("stored, and typed on"));
+    } // the screen is left
+    QCOMPARE(stored.count(), 0);
+    QCOMPARE(m_notes->note(3), QStringLiteral("stored"));
+
+    const auto again = editorFor(QStringLiteral("3"));
+    QCOMPARE(again->text(), QStringLiteral("stored, and typed on"));
+    QCOMPARE(again->saved(), QStringLiteral("stored"));
+    QVERIFY(again->canSave());
+    // Another recipe's editor is not affected.
+    QCOMPARE(editorFor(QStringLiteral("4"))->text(), QString());
+}
+
+void TestRecipeDetailScreen::savedNoteIsNotKeptAsADraft() {
+    {
+        const auto editor = editorFor(QStringLiteral("5"));
+        editor->setText(QStringLiteral("typed"));
+        editor->save();
+        editor->setText(QStringLiteral("typed"));
+    }
+    QVERIFY(!m_drafts->has(5));
+    {
+        // Typing back the saved text drops the draft too.
+        const auto editor = editorFor(QStringLiteral("5"));
+        editor->setText(QStringLiteral("typed more"));
+        QVERIFY(m_drafts->has(5));
+        editor->setText(QStringLiteral("typed"));
+        QVERIFY(!m_drafts->has(5));
+    }
+    const auto again = editorFor(QStringLiteral("5"));
+    QCOMPARE(again->text(), QStringLiteral("typed"));
+    QVERIFY(!again->canSave());
+}
+
+QTEST_MAIN(TestRecipeDetailScreen)
+#include "tst_recipe_detail_screen.moc"
