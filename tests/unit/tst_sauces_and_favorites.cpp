@@ -389,6 +389,10 @@ void TestSaucesAndFavorites::licenseListNamesWhatWeShip() {
         QCOMPARE(c->license, QStringLiteral("Apache-2.0"));
         QVERIFY(list.text(byName.value(c->name)).contains(QStringLiteral("Apache License")));
     }
+    // The libraries behind the chime, the PDF document and printing.
+    for (const QString &linked : {QStringLiteral("Qt 6.4: Multimedia"), QStringLiteral("cairo"),
+                                  QStringLiteral("Pango"), QStringLiteral("CUPS")})
+        QVERIFY2(component(linked), qPrintable(linked));
 }
 
 void TestSaucesAndFavorites::licenseListCopesWithBadFiles() {
