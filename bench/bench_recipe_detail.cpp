@@ -23,11 +23,21 @@ namespace {
 
 BrothwellApp *s_app = nullptr;
 
+// Items below `item` in the visual tree: pages are parented for drawing, not as QObject children
+// of the window's content item, so QObject::findChildren does not reach them.
+void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &out) {
+    if (item->objectName() == name)
+        out.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectNamed(child, name, out);
+}
+
 // The photo of the page on top, once its picture is decoded and in front.
 bool photoReady(QQuickWindow *window) {
-    const auto photos =
-        window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("recipePhoto"));
-    for (QQuickItem *photo : photos) {
+    QList<QQuickItem *> photos;
+    collectNamed(window->contentItem(), QStringLiteral("recipePhoto"), photos);
+    for (QQuickItem *photo : std::as_const(photos)) {
         if (photo->isVisible() && photo->property("ready").toBool())
             return true;
     }
