@@ -373,6 +373,17 @@ void TestCookMode::closingLeavesNothingBehind() {
     click(shownNamed(QStringLiteral("countdownMain")));
     QTRY_VERIFY(countdown->running());
     QTRY_VERIFY_WITH_TIMEOUT(countdown->clockText() != before, 5000);
+    // The other steps' timers run too, as if started on their pages: the strip shows each of them
+    // but not the one of the step on screen.
+    int running = 1;
+    for (int step = timed + 1; step < countdowns.size(); ++step) {
+        if (auto *other = qobject_cast<CountdownController *>(countdowns.at(step).data())) {
+            other->start();
+            ++running;
+        }
+    }
+    QVERIFY2(running >= 2, "the bowl needs two timed steps");
+    QTRY_COMPARE(chipTexts().size(), running - 1);
     key(Qt::Key_Escape);
     QTRY_COMPARE(m_app->router().depth(), 1);
     for (const auto &countdown : std::as_const(countdowns))
