@@ -16,6 +16,7 @@
 #include "presentation/screens/running_timers_model.h"
 #include "services/dbus_idle_inhibitor.h"
 #include "services/fake_system_appearance.h"
+#include "window_items.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -38,33 +39,10 @@ const QString kPho = QStringLiteral("12");
 const QString kBusConnection = QStringLiteral("cook-e2e-app");
 const QString kServicesConnection = QStringLiteral("cook-e2e-desktop");
 
-QString screenshotDir() {
-    return QStringLiteral(BROTHWELL_BINARY_DIR "/screenshots");
-}
-
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match,
-             QList<QQuickItem *> &out) {
-    if (!item)
-        return;
-    if (match(item))
-        out.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, match, out);
-}
-
-// Visible all the way up and inside the window.
-bool shown(QQuickItem *item) {
-    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0)
-        return false;
-    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const QQuickWindow *w = item->window();
-    return r.right() > 0 && r.bottom() > 0 && r.left() < w->width() && r.top() < w->height();
-}
-
-bool isType(QQuickItem *item, const char *qmlType) {
-    return QByteArray(item->metaObject()->className()).startsWith(qmlType);
-}
+using windowitems::collect;
+using windowitems::isType;
+using windowitems::screenshotDir;
+using windowitems::shown;
 
 } // namespace
 

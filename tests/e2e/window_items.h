@@ -33,4 +33,9 @@ inline bool shown(QQuickItem *item) {
     return r.right() > 0 && r.bottom() > 0 && r.left() < w->width() && r.top() < w->height();
 }
 
+// Whether the item is of the QML type (its class name starts with the type's name).
+inline bool isType(QQuickItem *item, const char *qmlType) {
+    return QByteArray(item->metaObject()->className()).startsWith(qmlType);
+}
+
 } // namespace windowitems
