@@ -6,10 +6,13 @@
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
+#include "domain/catalog.h"
 #include "data/user_data_repository.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
+#include "presentation/elements/grid_metrics.h"
 #include "presentation/elements/print_dialog_host.h"
+#include "presentation/elements/thumbnail_cache.h"
 #include "presentation/screens/cook_mode_state.h"
 #include "services/portal_system_appearance.h"
 
@@ -20,6 +23,10 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
 
 BrothwellApp::~BrothwellApp() {
     // The views go first, while everything they bind to still exists.
@@ -31,6 +38,8 @@ BrothwellApp::~BrothwellApp() {
         MessageHost::setInstance(nullptr);
     if (PrintDialogHost::instance() == m_printDialog.get())
         PrintDialogHost::setInstance(nullptr);
+    if (ThumbnailCache::instance() == m_thumbnails.get())
+        ThumbnailCache::setInstance(nullptr);
     if (Theme::instance() == m_theme.get())
         Theme::setInstance(nullptr);
     if (AppContainer::instance() == m_container.get())
@@ -53,6 +62,9 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     app->m_container =
         std::make_unique<AppContainer>(app->m_userData.get(), std::move(options.catalogLoad));
     AppContainer::setInstance(app->m_container.get());
+    app->m_thumbnails = std::make_unique<ThumbnailCache>(nullptr);
+    ThumbnailCache::setInstance(app->m_thumbnails.get());
+    app->prepareFirstScreen();
 
     app->m_appearance = options.appearance ? std::move(options.appearance)
                                            : std::make_unique<PortalSystemAppearance>();
@@ -94,6 +106,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     Q_UNUSED(styled);
     app->m_engine = std::make_unique<QQmlApplicationEngine>();
     app->m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    app->m_engine->addImageProvider(QStringLiteral("thumbnail"),
+                                    new ThumbnailImageProvider(app->m_thumbnails.get()));
     app->m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brothwell/presentation/shell/Main.qml")));
     if (app->m_engine->rootObjects().isEmpty()) {
         if (error)
@@ -101,6 +115,31 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
         return nullptr;
     }
     return app;
+}
+
+void BrothwellApp::prepareFirstScreen() {
+    // The catalog loads in a few milliseconds: waiting for it here lets the window be built
+    // with the grid filled, instead of with a progress indicator replaced a moment later.
+    CatalogProvider *catalog = m_container->catalogProvider();
+    catalog->ensureLoaded();
+    if (!catalog->waitForLoad(kCatalogWaitMs) || catalog->status() != CatalogProvider::Status::Loaded)
+        return;
+    // The thumbnails of the cards that fill the window at its first size, in catalog order,
+    // decoded on worker threads while the views are built.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const auto layout = gridmetrics::layoutFor(gridmetrics::innerWidth(kInitialWindowWidth));
+    const double cellHeight = layout.tileHeight + gridmetrics::kGap;
+    const int rows = cellHeight > 0 ? int(std::ceil(kInitialWindowHeight / cellHeight)) : 1;
+    QStringList assets;
+    for (const Recipe &recipe : catalog->catalog()->recipes()) {
+        if (assets.size() >= layout.columns * rows)
+            break;
+        assets.append(recipe.thumbAsset());
+    }
+    m_thumbnails->prefetch(assets, gridmetrics::cardThumbDecodeWidth(ratio));
+    // Pictures the first screen did not take (a different first size) are not kept.
+    QTimer::singleShot(kPrefetchKeepMs, m_thumbnails.get(), &ThumbnailCache::clear);
 }
 
 QQuickWindow *BrothwellApp::window() const {

@@ -14,6 +14,7 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 class Router;
 class Theme;
+class ThumbnailCache;
 class UserDataRepository;
 
 // The running application: the opened user data, the one state container, the app-wide
@@ -55,6 +56,17 @@ public:
 
 private:
     BrothwellApp() = default;
+    // Loads the catalog and starts decoding the thumbnails the first frame shows.
+    void prepareFirstScreen();
+
+    // The window's size when it opens (Main.qml).
+    static constexpr double kInitialWindowWidth = 1280;
+    static constexpr double kInitialWindowHeight = 800;
+    // How long the start waits for the catalog before showing the window with its progress
+    // indicator instead.
+    static constexpr int kCatalogWaitMs = 500;
+    // How long thumbnails decoded ahead wait to be taken.
+    static constexpr int kPrefetchKeepMs = 10000;
 
     std::unique_ptr<UserDataRepository> m_userData;
     std::unique_ptr<AppContainer> m_container;
@@ -63,5 +75,6 @@ private:
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MessageHost> m_messages;
     std::unique_ptr<PrintDialogHost> m_printDialog;
+    std::unique_ptr<ThumbnailCache> m_thumbnails;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -32,8 +32,20 @@ int main(int argc, char *argv[]) {
     // The launcher entry io.quillfern.Brothwell.desktop: the Wayland app id, and how docks
     // match the window to its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.quillfern.Brothwell"));
+    // A small texture atlas: the default 2048 x 1024 one costs 8 MiB as soon as the first
+    // icon is drawn, while the pictures worth sharing one (icons, glyph-sized images) are few.
+    // Larger pictures get textures of their own. The user's own settings win.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     QApplication qtApp(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/app_icon.png")));
+    // The window icon at the sizes window lists and task switchers ask for; every file added
+    // is decoded now, so the 512-pixel original stays out.
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/branding/app_icon_%1.png").arg(side), QSize(side, side));
+    QApplication::setWindowIcon(icon);
 
     LinuxPlatform platform;
     platform.registerWithApp();

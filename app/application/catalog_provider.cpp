@@ -53,7 +53,13 @@ void CatalogProvider::invalidate() {
 void CatalogProvider::start() {
     const quint64 generation = ++m_generation;
     const bool wasBusy = busy();
-    QFuture<CatalogLoadResult> future = QtConcurrent::run([load = m_load]() -> CatalogLoadResult {
+    auto done = std::make_shared<QSemaphore>();
+    m_newestDone = done;
+    QFuture<CatalogLoadResult> future = QtConcurrent::run([load = m_load, done]() -> CatalogLoadResult {
+        struct Release {
+            QSemaphore *semaphore;
+            ~Release() { semaphore->release(); }
+        } release{done.get()};
         try {
             return load();
         } catch (const std::exception &e) {
@@ -63,13 +69,29 @@ void CatalogProvider::start() {
     m_running.insert(generation, future);
     auto *watcher = new QFutureWatcher<CatalogLoadResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        m_running.remove(generation);
         watcher->deleteLater();
+        // waitForLoad() may have taken this result already.
+        if (m_running.remove(generation) == 0)
+            return;
         finish(generation, watcher->result());
     });
     watcher->setFuture(future);
     if (!wasBusy)
         emit busyChanged();
+}
+
+bool CatalogProvider::waitForLoad(int timeoutMs) {
+    const auto newest = m_running.find(m_generation);
+    if (newest == m_running.end())
+        return m_running.isEmpty();
+    if (!m_newestDone || !m_newestDone->tryAcquire(1, timeoutMs))
+        return false;
+    // The function has returned; the result follows at once.
+    QFuture<CatalogLoadResult> future = newest.value();
+    future.waitForFinished();
+    m_running.erase(newest);
+    finish(m_generation, future.result());
+    return m_running.isEmpty();
 }
 
 void CatalogProvider::finish(quint64 generation, const CatalogLoadResult &result) {

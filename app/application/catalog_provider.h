@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 #include <qqmlregistration.h>
 
@@ -57,6 +58,11 @@ public:
     Q_INVOKABLE void invalidate();
     Q_INVOKABLE void retry() { invalidate(); }
 
+    // Waits up to `timeoutMs` for the newest load and, if it ends in time, takes its result
+    // now instead of on the next turn of the event loop. Lets the window start with the
+    // catalog it needs. Returns whether no load is running any more.
+    bool waitForLoad(int timeoutMs);
+
 signals:
     void statusChanged();
     void errorStringChanged();
@@ -74,4 +80,6 @@ private:
     QString m_error;
     std::shared_ptr<const Catalog> m_catalog;
     QHash<quint64, QFuture<CatalogLoadResult>> m_running; // by generation
+    // Released by the newest load when its function has returned.
+    std::shared_ptr<QSemaphore> m_newestDone;
 };

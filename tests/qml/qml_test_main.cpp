@@ -1,6 +1,7 @@
 // Runs one Qt Quick test file (-input tst_Foo.qml) against the app's QML module, with the
 // app-wide objects that its singletons resolve to: a state container over a user data store
-// in a throw-away config home, the theme, the router, the message host and the print dialog;
+// in a throw-away config home, the theme, the router, the message host, the print dialog and
+// the thumbnail cache (with one picture decoded ahead);
 // and platform services of its own: a share sheet that fails, a clipboard that keeps the
 // text, and a print service that asks the window's print dialog about two made-up printers.
 
@@ -10,6 +11,7 @@
 #include "core/theme.h"
 #include "data/user_data_repository.h"
 #include "presentation/elements/print_dialog_host.h"
+#include "presentation/elements/thumbnail_cache.h"
 #include "unit/fakes/fake_platform.h"
 
 #include <QObject>
@@ -74,6 +76,10 @@ public slots:
         MessageHost::setInstance(m_messages.get());
         m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
         PrintDialogHost::setInstance(m_printDialog.get());
+        // One picture decoded ahead, as the application does for its first screen.
+        m_thumbnails = std::make_unique<ThumbnailCache>(nullptr);
+        ThumbnailCache::setInstance(m_thumbnails.get());
+        m_thumbnails->prefetch({QStringLiteral("images/red_40x20.png")}, 20);
         Platform::set({.shareSheet = &m_shareSheet,
                        .clipboard = &m_clipboard,
                        .printService = &m_printService});
@@ -81,10 +87,13 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->addImageProvider(QStringLiteral("thumbnail"),
+                                 new ThumbnailImageProvider(m_thumbnails.get()));
     }
 
     void cleanupTestCase() {
         Platform::set({});
+        ThumbnailCache::setInstance(nullptr);
         PrintDialogHost::setInstance(nullptr);
         MessageHost::setInstance(nullptr);
         Router::setInstance(nullptr);
@@ -100,6 +109,7 @@ private:
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MessageHost> m_messages;
     std::unique_ptr<PrintDialogHost> m_printDialog;
+    std::unique_ptr<ThumbnailCache> m_thumbnails;
     FakeShareSheet m_shareSheet; // fails
     FakeClipboard m_clipboard;
     DialogPrintService m_printService;

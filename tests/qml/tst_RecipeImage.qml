@@ -56,6 +56,23 @@ Item {
             compare(shown[0].fillMode, Image.PreserveAspectCrop)
         }
 
+        function test_prefetched_picture_is_shown_when_built() {
+            // Decoded ahead by the test's setup: ready the moment the image exists.
+            const image = createTemporaryObject(picture, testRoot, { asset: "images/red_40x20.png", decodeWidth: 20 })
+            compare(image.ready, true)
+            let shown = shownPicture(image)
+            compare(shown.length, 1)
+            compare(shown[0].implicitWidth, 20)
+            compare(shown[0].implicitHeight, 10)
+            // Handed over once: the next image of it loads the usual way.
+            const again = createTemporaryObject(picture, testRoot, { asset: "images/red_40x20.png", decodeWidth: 20 })
+            tryCompare(again, "ready", true)
+            shown = shownPicture(again)
+            compare(shown.length, 1)
+            compare(String(shown[0].source), "qrc:/images/red_40x20.png")
+            compare(shown[0].implicitWidth, 20)
+        }
+
         function test_old_picture_stays_until_new_one_is_ready() {
             const image = createTemporaryObject(picture, testRoot, { asset: "images/red_40x20.png", decodeWidth: 40 })
             tryCompare(image, "ready", true)

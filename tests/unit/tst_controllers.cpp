@@ -102,6 +102,8 @@ private slots:
     void catalogNewestLoadWins();
     void catalogLoaderThatThrows();
     void catalogProviderWaitsForItsLoad();
+    void catalogWaitForLoadTakesTheResultAtOnce();
+    void catalogWaitForLoadGivesUpOnASlowLoad();
 
     void containerWithoutOverride();
     void containerCreatesProvidersLazilyOnce();
@@ -791,6 +793,58 @@ void TestControllers::catalogInvalidateKeepsTheLoadedCatalog() {
     QTRY_COMPARE(catalogChanged.count(), 1);
     QVERIFY(provider.catalog() != first);
     QCOMPARE(first->recipes().first().name, "v1"); // the old catalog is still whole
+}
+
+void TestControllers::catalogWaitForLoadTakesTheResultAtOnce() {
+    struct Case {
+        const char *name;
+        bool fails;
+        CatalogProvider::Status status;
+    };
+    const Case cases[] = {
+        {"loads", false, CatalogProvider::Status::Loaded},
+        {"fails", true, CatalogProvider::Status::Failed},
+    };
+    for (const Case &c : cases) {
+        CatalogProvider provider([fails = c.fails] {
+            return fails ? CatalogLoadResult::failure("broken") : tinyCatalog("Pho");
+        });
+        QSignalSpy status(&provider, &CatalogProvider::statusChanged);
+        QSignalSpy catalogChanged(&provider, &CatalogProvider::catalogChanged);
+        QSignalSpy busy(&provider, &CatalogProvider::busyChanged);
+        provider.ensureLoaded();
+        QVERIFY2(provider.waitForLoad(5000), c.name);
+        // Without a turn of the event loop.
+        QCOMPARE(provider.status(), c.status);
+        QVERIFY2(!provider.busy(), c.name);
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(catalogChanged.count(), c.fails ? 0 : 1);
+        const int busyChanges = busy.count();
+        // The watcher's own report of the same load changes nothing afterwards.
+        QTest::qWait(50);
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(catalogChanged.count(), c.fails ? 0 : 1);
+        QCOMPARE(busy.count(), busyChanges);
+        QVERIFY2(provider.waitForLoad(0), c.name); // nothing left to wait for
+    }
+}
+
+void TestControllers::catalogWaitForLoadGivesUpOnASlowLoad() {
+    QSemaphore gate;
+    CatalogProvider provider([&gate] {
+        gate.acquire();
+        return tinyCatalog("Ramen");
+    });
+    const auto openGate = qScopeGuard([&] { gate.release(8); });
+    provider.ensureLoaded();
+    QVERIFY(!provider.waitForLoad(30));
+    QCOMPARE(provider.status(), CatalogProvider::Status::Loading);
+    QVERIFY(provider.busy());
+    gate.release();
+    // The result still arrives the usual way.
+    QTRY_COMPARE(provider.status(), CatalogProvider::Status::Loaded);
+    QCOMPARE(provider.catalog()->recipes().first().name, "Ramen");
+    QVERIFY(!provider.busy());
 }
 
 void TestControllers::catalogNewestLoadWins() {

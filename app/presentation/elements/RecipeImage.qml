@@ -17,7 +17,11 @@ Item {
     // Which of the two images is in front (0 or 1).
     property int front: 0
     readonly property bool available: Assets.isImage(asset)
-    readonly property url wanted: available ? "qrc:/" + asset : ""
+    // Decoded ahead, while the window was being built: taken at once, without a blank frame.
+    readonly property bool prefetched: available && Thumbnails.prefetched(asset, decodeWidth)
+    readonly property url wanted: !available ? ""
+        : prefetched ? "image://thumbnail/" + decodeWidth + "/" + asset
+        : "qrc:/" + asset
     readonly property bool failed: !available
         || (first.source == wanted && first.status === Image.Error)
         || (second.source == wanted && second.status === Image.Error)
@@ -43,7 +47,7 @@ Item {
         objectName: "picture0"
         anchors.fill: parent
         visible: root.front === 0 && !root.failed
-        asynchronous: true
+        asynchronous: !root.prefetched
         fillMode: root.fillMode
         sourceSize.width: root.decodeWidth
         smooth: true
@@ -56,7 +60,7 @@ Item {
         objectName: "picture1"
         anchors.fill: parent
         visible: root.front === 1 && !root.failed
-        asynchronous: true
+        asynchronous: !root.prefetched
         fillMode: root.fillMode
         sourceSize.width: root.decodeWidth
         smooth: true

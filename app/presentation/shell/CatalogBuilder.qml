@@ -13,21 +13,27 @@ Item {
 
     Component.onCompleted: CatalogState.ensureLoaded()
 
-    BusyIndicator {
+    // The progress indicator and the error view are built only while they are shown: the
+    // catalog is usually there before the window is.
+    Loader {
         anchors.centerIn: parent
-        running: CatalogState.status === CatalogState.Loading
-        visible: running
-        Accessible.name: "Loading recipes"
+        active: CatalogState.status === CatalogState.Loading
+        sourceComponent: BusyIndicator {
+            running: true
+            Accessible.name: "Loading recipes"
+        }
     }
 
-    EmptyState {
+    Loader {
         anchors.fill: parent
-        visible: CatalogState.status === CatalogState.Failed
-        iconName: "error_outline"
-        title: "The recipe book did not load"
-        message: "Something went wrong reading the built-in recipes. Please restart the app. Your favorites, notes and shopping list are not affected."
-        actionLabel: "Try again"
-        action: function() { CatalogState.retry() }
+        active: CatalogState.status === CatalogState.Failed
+        sourceComponent: EmptyState {
+            iconName: "error_outline"
+            title: "The recipe book did not load"
+            message: "Something went wrong reading the built-in recipes. Please restart the app. Your favorites, notes and shopping list are not affected."
+            actionLabel: "Try again"
+            action: function() { CatalogState.retry() }
+        }
     }
 
     Loader {

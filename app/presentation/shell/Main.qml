@@ -131,5 +131,14 @@ Window {
         bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16 : 16
     }
 
-    PrintDialog {}
+    // Built the first time a print is asked for, then kept.
+    Loader {
+        id: printDialog
+        active: false
+        sourceComponent: PrintDialog {}
+    }
+    Connections {
+        target: PrintDialogHost
+        function onRequestChanged() { if (PrintDialogHost.open) printDialog.active = true }
+    }
 }
