@@ -26,7 +26,9 @@ GridView {
     cellWidth: GridMetrics.cellWidth(innerWidth)
     cellHeight: GridMetrics.cellHeight(innerWidth)
     boundsBehavior: Flickable.StopAtBounds
-    cacheBuffer: 400
+    // Rows below the view are built ahead for smooth scrolling, but only once the window has
+    // shown a frame with the grid: the rows on screen come first.
+    cacheBuffer: buildAhead ? 400 : 0
     activeFocusOnTab: false
     reuseItems: false
 
@@ -40,6 +42,18 @@ GridView {
     onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
 
     ScrollBar.vertical: AppScrollBar {}
+
+    property bool buildAhead: false
+    Timer {
+        id: buildAheadTimer
+        interval: 100
+        onTriggered: root.buildAhead = true
+    }
+    Connections {
+        target: root.Window.window
+        enabled: !root.buildAhead && !buildAheadTimer.running
+        function onFrameSwapped() { buildAheadTimer.start() }
+    }
 
     // True until new cells have taken their place in the Tab order.
     readonly property bool tabOrderPending: sortTimer.running

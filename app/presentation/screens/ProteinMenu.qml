@@ -18,25 +18,40 @@ FilterChip {
     showCheckmark: false
     toolTip: "Protein"
     // The tooltip would lie over the menu's first item.
-    toolTipEnabled: !menu.visible
+    toolTipEnabled: !(menuLoader.item && menuLoader.item.visible)
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: "Protein: " + text
 
-    onClicked: menu.opened ? menu.close() : menu.open()
-    Keys.onDownPressed: menu.open()
+    // The menu, built the first time it opens.
+    function menu() {
+        menuLoader.active = true
+        return menuLoader.item
+    }
 
-    PopupMenu {
-        id: menu
-        objectName: "proteinMenu"
+    onClicked: menu().opened ? menu().close() : menu().open()
+    Keys.onDownPressed: menu().open()
 
-        Repeater {
-            model: [""].concat(root.proteins)
-            delegate: PopupMenuItem {
-                required property string modelData
-                text: modelData === "" ? "Any protein" : modelData
-                choice: true
-                chosen: modelData === root.current
-                onTriggered: root.chosen(modelData)
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: menuComponent
+    }
+
+    Component {
+        id: menuComponent
+        PopupMenu {
+            parent: root
+            objectName: "proteinMenu"
+
+            Repeater {
+                model: [""].concat(root.proteins)
+                delegate: PopupMenuItem {
+                    required property string modelData
+                    text: modelData === "" ? "Any protein" : modelData
+                    choice: true
+                    chosen: modelData === root.current
+                    onTriggered: root.chosen(modelData)
+                }
             }
         }
     }

@@ -16,7 +16,14 @@ FocusScope {
         { label: "Shopping", icon: Icons.shopping, selectedIcon: Icons.shoppingSelected }
     ]
     readonly property var badges: [0, 0, 0, ShoppingList.openCount]
-    readonly property var tabScreens: [recipesTab, saucesTab, favoritesTab, shoppingTab]
+    // Each tab is loaded by its file when first shown, so that the types of the others are not
+    // even read before then.
+    readonly property var tabScreens: [
+        Qt.resolvedUrl("../screens/RecipesScreen.qml"),
+        Qt.resolvedUrl("../screens/SaucesScreen.qml"),
+        Qt.resolvedUrl("../screens/FavoritesScreen.qml"),
+        Qt.resolvedUrl("../screens/ShoppingListScreen.qml")
+    ]
 
     NavigationRail {
         id: rail
@@ -73,7 +80,7 @@ FocusScope {
                 // Built on first show, never before, then kept.
                 active: Router.builtTabs[index] === true
                 focus: index === Router.currentTab
-                sourceComponent: root.tabScreens[index]
+                source: active ? root.tabScreens[index] : ""
             }
         }
     }
@@ -89,9 +96,4 @@ FocusScope {
         currentIndex: Router.currentTab
         onActivated: (index) => Router.selectTab(index)
     }
-
-    Component { id: recipesTab; RecipesScreen {} }
-    Component { id: saucesTab; SaucesScreen {} }
-    Component { id: favoritesTab; FavoritesScreen {} }
-    Component { id: shoppingTab; ShoppingListScreen {} }
 }

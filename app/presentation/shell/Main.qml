@@ -135,7 +135,7 @@ Window {
     Loader {
         id: printDialog
         active: false
-        sourceComponent: PrintDialog {}
+        source: Qt.resolvedUrl("../elements/PrintDialog.qml")
     }
     Connections {
         target: PrintDialogHost

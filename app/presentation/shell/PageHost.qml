@@ -22,26 +22,33 @@ FocusScope {
         id: loader
         anchors.fill: parent
         focus: true
-        sourceComponent: {
-            switch (root.pageKind) {
-            case Router.Recipe: return recipePage
-            case Router.Cook: return cookPage
-            case Router.Sauce: return saucePage
-            case Router.Settings: return settingsPage
-            case Router.Licenses: return licensesPage
-            default: return errorPage
-            }
-        }
     }
 
     // A new page takes the keyboard focus, and so does a page uncovered by going back.
     onVisibleChanged: if (visible) loader.forceActiveFocus()
-    Component.onCompleted: if (visible) loader.forceActiveFocus()
-
-    Component { id: recipePage; RecipeDetailScreen { recipeId: root.pageIdText } }
-    Component { id: cookPage; CookModeScreen { location: root.pageLocation } }
-    Component { id: saucePage; SauceDetailScreen { location: root.pageLocation } }
-    Component { id: settingsPage; SettingsScreen {} }
-    Component { id: licensesPage; LicensesPage {} }
-    Component { id: errorPage; ErrorPage {} }
+    // Each kind of page is loaded by its file, so that its types are read only when such a
+    // page is first opened. A page's route never changes, so its values are given once.
+    Component.onCompleted: {
+        switch (root.pageKind) {
+        case Router.Recipe:
+            loader.setSource(Qt.resolvedUrl("../screens/RecipeDetailScreen.qml"), { recipeId: root.pageIdText })
+            break
+        case Router.Cook:
+            loader.setSource(Qt.resolvedUrl("../screens/CookModeScreen.qml"), { location: root.pageLocation })
+            break
+        case Router.Sauce:
+            loader.setSource(Qt.resolvedUrl("../screens/SauceDetailScreen.qml"), { location: root.pageLocation })
+            break
+        case Router.Settings:
+            loader.setSource(Qt.resolvedUrl("../screens/SettingsScreen.qml"))
+            break
+        case Router.Licenses:
+            loader.setSource(Qt.resolvedUrl("../screens/LicensesPage.qml"))
+            break
+        default:
+            loader.setSource(Qt.resolvedUrl("ErrorPage.qml"))
+        }
+        if (visible)
+            loader.forceActiveFocus()
+    }
 }
