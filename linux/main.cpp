@@ -40,18 +40,20 @@ int main(int argc, char *argv[]) {
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
     QApplication qtApp(argc, argv);
-    // The window icon at the sizes window lists and task switchers ask for; every file added
-    // is decoded now, so the 512-pixel original stays out.
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/assets/branding/app_icon_%1.png").arg(side), QSize(side, side));
-    QApplication::setWindowIcon(icon);
 
     LinuxPlatform platform;
     platform.registerWithApp();
 
     BrothwellApp::StartError error;
     auto app = BrothwellApp::main({}, &error);
+    // The window icon, at the sizes window lists and task switchers ask for (every file added
+    // is decoded at once, so the 512-pixel original stays out). Set once the window is built:
+    // by then the thumbnail decoders have loaded the image plugins, and the window takes it
+    // before its first frame.
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/branding/app_icon_%1.png").arg(side), QSize(side, side));
+    QApplication::setWindowIcon(icon);
     if (!app) {
         const bool userData = error.kind == BrothwellApp::StartError::UserData;
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Brothwell"),
