@@ -74,10 +74,14 @@ Item {
             compare(PrintDialogHost.destinations, ["Kitchen printer", "Office printer"])
             compare(PrintDialogHost.documentName, "Shoyu Chashu Ramen.pdf")
             verify(print.busy)
+            const spinner = findChild(print, "busyIndicator")
+            verify(spinner.visible && spinner.item !== null && spinner.item.running)
+            compare(spinner.item.color, print.effectiveContentColor)
             keyClick(Qt.Key_Escape)
             tryCompare(PrintDialogHost, "open", false)
             tryCompare(block, "busy", false)
             verify(print.enabled)
+            verify(!spinner.visible)
             verify(!Messages.visible)
         }
 

@@ -47,12 +47,18 @@ T.Button {
                 size: Metrics.smallIconSize
                 color: root.effectiveContentColor
             }
-            CircularProgress {
+            // Built only while busy, and loaded by its file: few buttons ever are.
+            Loader {
+                objectName: "busyIndicator"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.busy
-                size: 18
-                strokeWidth: 2
-                color: root.effectiveContentColor
+                active: root.busy
+                visible: active
+                source: Qt.resolvedUrl("CircularProgress.qml")
+                onLoaded: {
+                    item.size = 18
+                    item.strokeWidth = 2
+                    item.color = Qt.binding(() => root.effectiveContentColor)
+                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -37,15 +37,19 @@ FocusScope {
                 width: grid.width
                 height: screenState.count === 0 ? Math.max(320, grid.height - grid.headerItem.height) : 0
                 visible: screenState.count === 0
-                EmptyState {
-                    objectName: "noResults"
+                // Built only while nothing matches.
+                Loader {
                     anchors.fill: parent
-                    iconName: "search_off"
-                    title: "No bowls match"
-                    message: "Try a different word, or clear the style and protein filters."
-                    actionLabel: "Reset filters"
-                    action: function() { screenState.reset() }
-                    focusAfterAction: root.searchField
+                    active: screenState.count === 0
+                    sourceComponent: EmptyState {
+                        objectName: "noResults"
+                        iconName: "search_off"
+                        title: "No bowls match"
+                        message: "Try a different word, or clear the style and protein filters."
+                        actionLabel: "Reset filters"
+                        action: function() { screenState.reset() }
+                        focusAfterAction: root.searchField
+                    }
                 }
             }
             Connections {
