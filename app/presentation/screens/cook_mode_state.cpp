@@ -1,6 +1,7 @@
 #include "cook_mode_state.h"
 
 #include "application/catalog_provider.h"
+#include "catalog_follow.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/step_timer.h"
@@ -82,17 +83,8 @@ CatalogProvider *CookModeState::provider() const {
 }
 
 void CookModeState::setProvider(CatalogProvider *provider) {
-    if (m_provider == provider)
-        return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider) {
-        connect(m_provider, &CatalogProvider::catalogChanged, this,
-                [this] { setCatalog(m_provider ? m_provider->catalog() : nullptr); });
-    }
-    emit providerChanged();
-    setCatalog(m_provider ? m_provider->catalog() : nullptr);
+    if (followCatalog(m_provider, provider, this, &CookModeState::setCatalog))
+        emit providerChanged();
 }
 
 void CookModeState::setCatalog(std::shared_ptr<const Catalog> catalog) {

@@ -3,6 +3,7 @@
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
+#include "catalog_follow.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/shopping_lines.h"
@@ -25,17 +26,8 @@ CatalogProvider *RecipeDetailState::provider() const {
 }
 
 void RecipeDetailState::setProvider(CatalogProvider *provider) {
-    if (provider == m_provider)
-        return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider) {
-        connect(m_provider, &CatalogProvider::catalogChanged, this,
-                [this] { setCatalog(m_provider->catalog()); });
-        setCatalog(m_provider->catalog());
-    }
-    emit providerChanged();
+    if (followCatalog(m_provider, provider, this, &RecipeDetailState::setCatalog))
+        emit providerChanged();
 }
 
 void RecipeDetailState::setCatalog(std::shared_ptr<const Catalog> catalog) {
