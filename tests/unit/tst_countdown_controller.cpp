@@ -1,6 +1,7 @@
 // The countdown against a clock the test moves by hand, and the time's-up alert against
 // platform fakes.
 #include "fakes/fake_platform.h"
+#include "fakes/manual_clock.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
 
@@ -14,17 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class ManualClock final : public CountdownClock {
-public:
-    [[nodiscard]] std::chrono::nanoseconds now() const override { return m_now; }
-    void advance(std::chrono::nanoseconds by) { m_now += by; }
-    void reset() { m_now = 1000h; }
-
-private:
-    // Far from zero, so a difference of instants is never confused with an instant.
-    std::chrono::nanoseconds m_now = 1000h;
-};
 
 std::chrono::nanoseconds bootTime() {
     timespec ts{};

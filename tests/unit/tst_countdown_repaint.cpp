@@ -1,6 +1,7 @@
 // A running countdown wakes only its own panel: every tick changes the clock's text and
 // nothing else in the scene is touched or rebuilt.
 #include "change_recorder.h"
+#include "fakes/manual_clock.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
 
@@ -16,15 +17,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class ManualClock final : public CountdownClock {
-public:
-    [[nodiscard]] std::chrono::nanoseconds now() const override { return m_now; }
-    void advance(std::chrono::nanoseconds by) { m_now += by; }
-
-private:
-    std::chrono::nanoseconds m_now = 1h;
-};
 
 // A screen-like scene: a header, a list and the panel between other blocks.
 const char *kScene = R"(

@@ -1,5 +1,6 @@
 // Desktop notifications against a private message bus with a fake notification service.
 #include "fakes/fake_platform.h"
+#include "fakes/manual_clock.h"
 #include "fakes/private_bus.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
@@ -19,15 +20,6 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kServiceConnection = QStringLiteral("fake-notifications");
 const QString kClientConnection = QStringLiteral("notifier-client");
-
-class ManualClock final : public CountdownClock {
-public:
-    [[nodiscard]] std::chrono::nanoseconds now() const override { return m_now; }
-    void advance(std::chrono::nanoseconds by) { m_now += by; }
-
-private:
-    std::chrono::nanoseconds m_now = 1h;
-};
 
 } // namespace
 
