@@ -1,10 +1,10 @@
 // Opening a recipe from the grid: from the router's open (what a card's click runs) to the
 // first frame swapped with the detail screen and its photo decoded. Runs the whole application
 // in a window; under Xvfb when a display is set, else on the offscreen platform.
+#include "app_in_window.h"
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
 #include "core/router.h"
-#include "entry.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -86,25 +86,17 @@ BENCHMARK(openRecipeDetail)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    prepareAppEnvironment(home);
     QGuiApplication qtApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    BrothwellApp::StartError error;
-    auto app =
-        BrothwellApp::main({home.filePath(QStringLiteral("Brothwell.ini")), nullptr}, &error);
-    if (!app) {
-        std::fprintf(stderr, "the application did not start: %s\n", qPrintable(error.message));
+    auto app = startAppInWindow(home);
+    if (!app)
         return 1;
-    }
     s_app = app.get();
     QQuickWindow *window = app->window();
-    window->resize(1280, 800);
-    window->show();
     // The grid with the loaded catalog on screen before anything is timed.
     CatalogProvider *catalog = app->container().catalogProvider();
     if (!waitForFrame(window,

@@ -4,11 +4,11 @@
 // the offscreen platform.
 //
 //   idle_timers [seconds per sample, default 10] [samples, default 3]
+#include "app_in_window.h"
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
 #include "core/router.h"
 #include "domain/catalog.h"
-#include "entry.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -72,24 +72,16 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    prepareAppEnvironment(home);
     QGuiApplication qtApp(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const int samples = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
-    BrothwellApp::StartError error;
-    auto app =
-        BrothwellApp::main({home.filePath(QStringLiteral("Brothwell.ini")), nullptr}, &error);
-    if (!app) {
-        std::fprintf(stderr, "the application did not start: %s\n", qPrintable(error.message));
+    auto app = startAppInWindow(home);
+    if (!app)
         return 1;
-    }
     QQuickWindow *window = app->window();
-    window->resize(1280, 800);
-    window->show();
     CatalogProvider *catalogProvider = app->container().catalogProvider();
     for (int waited = 0; catalogProvider->status() != CatalogProvider::Status::Loaded;
          waited += 50) {
