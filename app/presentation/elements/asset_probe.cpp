@@ -5,12 +5,16 @@
 
 AssetProbe::AssetProbe(QObject *parent) : QObject(parent) {}
 
-bool AssetProbe::isImage(const QString &assetPath) {
+QString AssetProbe::resourcePath(const QString &assetPath) {
     if (assetPath.isEmpty() || assetPath.startsWith(QLatin1Char('/')) ||
         assetPath.startsWith(QLatin1Char(':')))
-        return false;
-    const QString path = QLatin1String(":/") + assetPath;
-    if (!QFile::exists(path))
+        return {};
+    return QLatin1String(":/") + assetPath;
+}
+
+bool AssetProbe::isImage(const QString &assetPath) {
+    const QString path = resourcePath(assetPath);
+    if (path.isEmpty() || !QFile::exists(path))
         return false;
     QImageReader reader(path);
     return reader.canRead();

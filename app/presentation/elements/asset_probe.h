@@ -17,4 +17,8 @@ public:
     // True when `assetPath` ("assets/recipes/07_thumb.webp") names a resource whose header an
     // image reader recognises. Empty or absolute paths are never assets.
     Q_INVOKABLE [[nodiscard]] static bool isImage(const QString &assetPath);
+
+    // The resource path of an asset (":/assets/recipes/07_thumb.webp"), or an empty string for
+    // an empty path or one already absolute (a file or resource path), which is never an asset.
+    [[nodiscard]] static QString resourcePath(const QString &assetPath);
 };

@@ -1,5 +1,7 @@
 #include "thumbnail_cache.h"
 
+#include "asset_probe.h"
+
 #include <QImageReader>
 #include <QJSEngine>
 #include <QPointer>
@@ -72,9 +74,10 @@ void ThumbnailCache::clear() {
 }
 
 QImage ThumbnailCache::decode(const QString &asset, int width) {
-    if (asset.isEmpty() || asset.startsWith(QLatin1Char('/')) || asset.startsWith(QLatin1Char(':')))
+    const QString path = AssetProbe::resourcePath(asset);
+    if (path.isEmpty())
         return {};
-    QImageReader reader(QLatin1String(":/") + asset);
+    QImageReader reader(path);
     const QSize original = reader.size();
     if (width > 0 && original.isValid() && width < original.width()) {
         const int height = qMax(1, qRound(double(original.height()) * width / original.width()));
