@@ -95,12 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     require(reopened.getNotes() == notes);
     require(reopened.getThemeMode() == mode);
 
-    const std::optional<ini::Document> before = ini::Document::parse(input);
-    const std::optional<ini::Document> after = ini::Document::parse(readAll(path));
-    require(before && after);
-    for (const QByteArray &key : before->keys()) {
+    const ini::Document before = ini::Document::parse(input);
+    const ini::Document after = ini::Document::parse(readAll(path));
+    for (const QByteArray &key : before.keys()) {
         if (!ourKeys.contains(key))
-            require(after->rawValue(key) == before->rawValue(key));
+            require(after.rawValue(key) == before.rawValue(key));
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "domain/utf8.h"
 
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 
 namespace ini {
 
@@ -158,7 +160,7 @@ void appendEncodedText(QByteArray &out, QStringView text) {
 
 } // namespace
 
-std::optional<Document> Document::parse(QByteArray bytes) {
+Document Document::parse(QByteArray bytes) {
     Document doc;
     doc.m_bytes = std::move(bytes);
     const QByteArray &b = doc.m_bytes;
@@ -179,16 +181,19 @@ std::optional<Document> Document::parse(QByteArray bytes) {
         const qsizetype start = pos;
         qsizetype equals = -1;
         bool inQuotes = false;
+        bool endedByEscape = false;
         while (pos < n) {
             const char c = b[pos];
             if (c == '\\') {
                 pos += 2;
                 // An escaped line break may be a two-byte one.
-                if (pos < n && pos - 1 < n && isLineBreak(b[pos - 1]) && isLineBreak(b[pos]) &&
+                if (pos < n && isLineBreak(b[pos - 1]) && isLineBreak(b[pos]) &&
                     b[pos] != b[pos - 1])
                     ++pos;
+                endedByEscape = true;
                 continue;
             }
+            endedByEscape = false;
             if (c == '"') {
                 inQuotes = !inQuotes;
             } else if (!inQuotes) {
@@ -199,6 +204,9 @@ std::optional<Document> Document::parse(QByteArray bytes) {
             }
             ++pos;
         }
+        // A line that runs to the end of the text inside a quote or an escape would swallow
+        // a line added after it.
+        const bool safeEnd = pos < n || (!inQuotes && !endedByEscape);
         pos = std::min(pos, n);
         qsizetype end = pos;
         // White space before a comment or the line break is not part of the value; a
@@ -206,15 +214,19 @@ std::optional<Document> Document::parse(QByteArray bytes) {
         while (end > start && (b[end - 1] == ' ' || b[end - 1] == '\t') &&
                !(end - 2 >= start && b[end - 2] == '\\'))
             --end;
+        auto markGeneralLine = [&](qsizetype lineEnd) {
+            lastGeneralLine = lineEnd;
+            doc.m_lastGeneralStart = start;
+            doc.m_insertSafe = safeEnd;
+        };
         if (b[start] == '[') {
-            const qsizetype close = b.indexOf(']', start);
-            if (close < 0 || close >= end)
-                return std::nullopt;
-            const QByteArrayView name =
-                trimmedKey(QByteArrayView(b).sliced(start + 1, close - start - 1));
+            const QByteArrayView line = QByteArrayView(b).sliced(start, end - start);
+            const qsizetype close = line.indexOf(']');
+            const QByteArrayView name = trimmedKey(
+                close < 0 ? line.sliced(1) : line.sliced(1, close - 1));
             general = name.compare("general", Qt::CaseInsensitive) == 0;
             if (general)
-                lastGeneralLine = end;
+                markGeneralLine(end);
             continue;
         }
         if (equals < 0 || !general)
@@ -222,7 +234,7 @@ std::optional<Document> Document::parse(QByteArray bytes) {
         end = std::max(end, equals + 1);
         const QByteArrayView key = trimmedKey(QByteArrayView(b).sliced(start, equals - start));
         doc.m_keys.insert(key.toByteArray(), KeyLine{start, equals + 1, end});
-        lastGeneralLine = end;
+        markGeneralLine(end);
     }
     if (lastGeneralLine >= 0)
         doc.m_insertAt = afterLineBreak(b, lastGeneralLine);
@@ -236,69 +248,129 @@ std::optional<QByteArrayView> Document::rawValue(QByteArrayView key) const {
     return QByteArrayView(m_bytes).sliced(it->valueStart, it->end - it->valueStart);
 }
 
-QByteArray Document::render(const QList<std::pair<QByteArray, QByteArray>> &values,
-                            qsizetype insertAt) const {
+Document Document::with(const Changes &values) const {
     struct Edit {
         qsizetype from;
         qsizetype to;
         QByteArray text;
+        qsizetype delta() const { return text.size() - (to - from); }
     };
+    // New keys go after the general section, or in a new one at the top where there is none
+    // or where its end sits inside an open quote or after a trailing backslash.
+    const qsizetype insertAt = m_insertSafe ? m_insertAt : -1;
     QList<Edit> edits;
     QByteArray added;
+    QList<std::tuple<QByteArray, qsizetype, qsizetype>> addedKeys; // key, start and size of its
+                                                                   // line in `added`
+    QList<std::pair<QByteArray, qsizetype>> rewritten; // key, index of its edit
     for (const auto &[key, value] : values) {
         const QByteArray line = key + '=' + value;
         const auto it = m_keys.constFind(key);
         if (it != m_keys.cend()) {
+            rewritten.append({key, edits.size()});
             edits.append({it->start, it->end, line});
         } else {
+            addedKeys.append({key, added.size(), line.size()});
             added += line;
             added += '\n';
         }
     }
+    Document doc;
+    doc.m_bodyStart = m_bodyStart;
+    doc.m_insertAt = m_insertAt;
+    doc.m_lastGeneralStart = m_lastGeneralStart;
+    doc.m_insertSafe = m_insertSafe;
+    qsizetype addedAt = -1; // where the first added line starts within its edit
+    const qsizetype addedLines = added.size();
     if (!added.isEmpty()) {
         if (insertAt >= 0) {
             // After a last line that ends the text without a line break.
-            if (insertAt > 0 && !isLineBreak(m_bytes.at(insertAt - 1)))
+            const bool breakFirst = insertAt > 0 && !isLineBreak(m_bytes.at(insertAt - 1));
+            if (breakFirst)
                 added.prepend('\n');
+            addedAt = breakFirst ? 1 : 0;
             edits.append({insertAt, insertAt, added});
         } else {
             QByteArray block = "[General]\n" + added;
+            addedAt = block.size() - added.size();
             if (m_bytes.size() > m_bodyStart)
                 block += '\n';
             edits.append({m_bodyStart, m_bodyStart, block});
         }
     }
     // An insertion goes before a rewritten line that starts at the same place.
-    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
-        return std::pair(a.from, a.to) < std::pair(b.from, b.to);
+    QList<qsizetype> order(edits.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return std::pair(edits[a].from, edits[a].to) < std::pair(edits[b].from, edits[b].to);
     });
-    QByteArray out;
-    out.reserve(m_bytes.size() + added.size() + 64);
+    qsizetype growth = 0;
+    for (const Edit &edit : std::as_const(edits))
+        growth += edit.delta();
+    QByteArray &out = doc.m_bytes;
+    out.reserve(m_bytes.size() + growth);
+    QList<qsizetype> newFrom(edits.size()); // where each edit's text starts in the new text
+    QList<qsizetype> shiftAfter;            // total shift once past the nth edit, in order
+    QList<qsizetype> ends;                  // the old end of the nth edit, in order
     qsizetype pos = 0;
-    for (const Edit &edit : std::as_const(edits)) {
+    for (const qsizetype i : std::as_const(order)) {
+        const Edit &edit = edits[i];
         out += QByteArrayView(m_bytes).sliced(pos, edit.from - pos);
+        newFrom[i] = out.size();
         out += edit.text;
         pos = edit.to;
+        ends.append(edit.to);
+        shiftAfter.append(out.size() - pos);
     }
     out += QByteArrayView(m_bytes).sliced(pos);
-    return out;
+
+    // Where an old position that no edit covers moves to.
+    auto moved = [&](qsizetype old) {
+        const auto past = std::upper_bound(ends.cbegin(), ends.cend(), old);
+        return past == ends.cbegin() ? old : old + shiftAfter[past - ends.cbegin() - 1];
+    };
+    doc.m_keys.reserve(m_keys.size() + addedKeys.size());
+    for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it) {
+        const qsizetype shift = moved(it->start) - it->start;
+        doc.m_keys.insert(it.key(),
+                          KeyLine{it->start + shift, it->valueStart + shift, it->end + shift});
+    }
+    if (m_insertAt >= 0) {
+        doc.m_insertAt = moved(m_insertAt);
+        doc.m_lastGeneralStart = moved(m_lastGeneralStart);
+    }
+    auto keyLine = [](qsizetype start, const QByteArray &key, qsizetype lineSize) {
+        return KeyLine{start, start + key.size() + 1, start + lineSize};
+    };
+    for (const auto &[key, index] : std::as_const(rewritten)) {
+        const qsizetype start = newFrom[index];
+        doc.m_keys.insert(key, keyLine(start, key, edits[index].text.size()));
+        if (edits[index].from == m_lastGeneralStart) {
+            // The rewritten last line ends cleanly, wherever the old one ended.
+            doc.m_lastGeneralStart = start;
+            doc.m_insertSafe = true;
+        }
+    }
+    if (!addedKeys.isEmpty()) {
+        const qsizetype inserted = edits.size() - 1;
+        const qsizetype base = newFrom[inserted] + addedAt;
+        for (const auto &[key, offset, size] : std::as_const(addedKeys))
+            doc.m_keys.insert(key, keyLine(base + offset, key, size));
+        // The added lines end the general section, unless it goes on further down.
+        if (insertAt >= 0 || m_insertAt < 0) {
+            doc.m_lastGeneralStart = base + std::get<1>(addedKeys.constLast());
+            doc.m_insertAt = base + addedLines;
+            doc.m_insertSafe = true;
+        }
+    }
+    return doc;
 }
 
-bool Document::holds(const QByteArray &text,
-                     const QList<std::pair<QByteArray, QByteArray>> &values) {
-    const std::optional<Document> written = parse(text);
-    return written && std::all_of(values.cbegin(), values.cend(), [&](const auto &entry) {
-               return written->rawValue(entry.first) == QByteArrayView(entry.second);
-           });
-}
-
-QByteArray Document::with(const QList<std::pair<QByteArray, QByteArray>> &values) const {
-    QByteArray text = render(values, m_insertAt);
-    // The end of the general section may sit inside an open quote or after a trailing
-    // backslash, which would swallow keys added there; a new block at the top cannot be.
-    if (m_insertAt >= 0 && !holds(text, values))
-        text = render(values, -1);
-    return text;
+bool Document::holds(const QByteArray &text, const Changes &values) {
+    const Document written = parse(text);
+    return std::all_of(values.cbegin(), values.cend(), [&](const auto &entry) {
+        return written.rawValue(entry.first) == QByteArrayView(entry.second);
+    });
 }
 
 Value decode(QByteArrayView s) {

@@ -25,15 +25,18 @@ struct KeyLine {
     qsizetype end = 0;        // end of the value: a line break or a ';' comment
 };
 
+using Changes = QList<std::pair<QByteArray, QByteArray>>;
+
 class Document final {
 public:
     Document() = default;
 
     // Splits bytes into lines as QSettings does: a quoted part may run over line breaks, a
     // backslash escapes the next character, ';' starts a comment. Keys before any section
-    // and under "[General]" (any case) form the general section. Fails only on a section
-    // header without its closing ']', which QSettings reports as a format error.
-    [[nodiscard]] static std::optional<Document> parse(QByteArray bytes);
+    // and under "[General]" (any case) form the general section. Like QSettings, a section
+    // header without its closing ']' names the section by the rest of its line; no text is
+    // refused, and what does not parse as a key stays in the bytes untouched.
+    [[nodiscard]] static Document parse(QByteArray bytes);
 
     [[nodiscard]] const QByteArray &bytes() const { return m_bytes; }
     // The keys of the general section, in no particular order.
@@ -42,25 +45,26 @@ public:
     // reads); none when the key is absent.
     [[nodiscard]] std::optional<QByteArrayView> rawValue(QByteArrayView key) const;
 
-    // The text with each key set to its raw value: the key's last line is rewritten in place
-    // (a comment after it on the same line stays), a new key joins the general section. Keys
-    // must be plain names and values encoded with encodeText or encodeList.
-    [[nodiscard]] QByteArray with(const QList<std::pair<QByteArray, QByteArray>> &values) const;
+    // The document with each key set to its raw value: the key's last line is rewritten in
+    // place (a comment after it on the same line stays), a new key joins the general section.
+    // Keys must be plain names and values encoded with encodeText or encodeList. Costs one
+    // copy of the text and one pass over the key positions: nothing is parsed again.
+    [[nodiscard]] Document with(const Changes &values) const;
 
     // Whether text reads back with each key holding its raw value.
-    [[nodiscard]] static bool holds(const QByteArray &text,
-                                    const QList<std::pair<QByteArray, QByteArray>> &values);
+    [[nodiscard]] static bool holds(const QByteArray &text, const Changes &values);
 
 private:
-    [[nodiscard]] QByteArray render(const QList<std::pair<QByteArray, QByteArray>> &values,
-                                    qsizetype insertAt) const;
-
     QByteArray m_bytes;
     QHash<QByteArray, KeyLine> m_keys;
     qsizetype m_bodyStart = 0; // after a byte order mark
     // Where new keys go: after the last line of the general section; -1 when the text has
     // no general section yet.
     qsizetype m_insertAt = -1;
+    // Where that last line starts, and whether it ends where a new line can follow: not
+    // inside an open quote or after a backslash at the end of the text.
+    qsizetype m_lastGeneralStart = -1;
+    bool m_insertSafe = true;
 };
 
 // A value as QSettings' INI format stores it: one text, or a list of texts when an unquoted

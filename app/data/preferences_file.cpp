@@ -3,14 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
+#include <QMutexLocker>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +25,17 @@ namespace {
 
 constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
 
+std::atomic<PreferencesFile::LockCall> lockCall{&::flock};
+std::atomic<PreferencesFile::WriteCall> writeCall{&::write};
+std::atomic<PreferencesFile::SyncCall> syncCall{&::fsync};
+
 QString errnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString tooLarge() {
+    return QStringLiteral("is too large to be a settings file (over %1 MB)")
+        .arg(PreferencesFile::sizeLimit / (1024 * 1024));
 }
 
 PreferencesFile::Stamp stampOf(const struct stat &st) {
@@ -28,7 +44,7 @@ PreferencesFile::Stamp stampOf(const struct stat &st) {
 }
 
 struct ReadResult {
-    enum Status { Ok, Absent, NotAFile, Failed };
+    enum Status { Ok, Absent, NotAFile, TooLarge, Failed };
     Status status = Failed;
     QByteArray bytes;
     PreferencesFile::Stamp stamp;
@@ -36,8 +52,8 @@ struct ReadResult {
     QString error;
 };
 
-// Reads the file if it is a regular one. The open never blocks: a FIFO or a device is seen
-// for what it is before anything is read from it.
+// Reads the file if it is a regular one no larger than the limit. The open never blocks: a
+// FIFO or a device is seen for what it is before anything is read from it.
 ReadResult readRegular(const QString &path) {
     ReadResult result;
     const QByteArray native = QFile::encodeName(path);
@@ -64,6 +80,8 @@ ReadResult readRegular(const QString &path) {
                     QStringLiteral("cannot be read (%1)").arg(errnoText(errno)));
     if (!S_ISREG(st.st_mode))
         return fail(ReadResult::NotAFile, QStringLiteral("is not a file"));
+    if (st.st_size > PreferencesFile::sizeLimit)
+        return fail(ReadResult::TooLarge, tooLarge());
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
@@ -78,6 +96,9 @@ ReadResult readRegular(const QString &path) {
                         QStringLiteral("cannot be read (%1)").arg(errnoText(errno)));
         }
         bytes.append(buffer, qsizetype(n));
+        // It may have grown since the look at its size.
+        if (bytes.size() > PreferencesFile::sizeLimit)
+            return fail(ReadResult::TooLarge, tooLarge());
     }
     if (::fstat(fd, &st) == 0) {
         result.stamp = stampOf(st);
@@ -89,20 +110,119 @@ ReadResult readRegular(const QString &path) {
     return result;
 }
 
-PreferencesFile::Stamp stampOfPath(const QString &path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return stampOf(st);
+// Closes a descriptor when it goes out of scope.
+class Descriptor final {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Q_DISABLE_COPY_MOVE(Descriptor)
+    [[nodiscard]] int get() const { return m_fd; }
+    // Closes now; false with errno set when the close reports an error.
+    bool close() {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Temporary copies are named "{file name}.saving-XXXXXX".
+QByteArray temporaryPrefix(const QByteArray &fileName) {
+    return fileName + ".saving-";
+}
+
+bool isTemporaryCopy(const QByteArray &name, const QByteArray &prefix) {
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// The file a save replaces: the one a symbolic link names, or the path itself.
+QByteArray targetOf(const QString &path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (char *resolved = ::realpath(native.constData(), nullptr)) {
+        QByteArray target(resolved);
+        ::free(resolved);
+        return target;
+    }
+    return native;
+}
+
+std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArrayLiteral("."), path};
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// Takes the lock on the folder that instances in other processes share. The system drops it
+// when the descriptor closes, also when its holder is killed, so no stale lock is ever left.
+// One that another instance holds for long (a stopped process) delays this save by ten
+// seconds at most, on the worker thread; then the save goes ahead, still atomic.
+bool lockFolder(int folder) {
+    const PreferencesFile::LockCall lock = lockCall.load();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (lock(folder, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false; // a file system without locks
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// Removes the temporary copies that a save killed before its rename left beside the file:
+// regular files of this user with exactly the temporary name pattern, nothing else. Only while
+// the lock is free, so that no other instance is in the middle of its save.
+void removeLeftovers(const QString &path) {
+    const auto [folder, name] = splitPath(targetOf(path));
+    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    const int listFd = ::dup(dir.get());
+    DIR *listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!listing) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    const QByteArray prefix = temporaryPrefix(name);
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray entryName(entry->d_name);
+        struct stat st {};
+        if (isTemporaryCopy(entryName, prefix) &&
+            ::fstatat(dir.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(dir.get(), entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
+
+PreferencesFile::SystemCalls PreferencesFile::systemCalls() {
+    return {lockCall.load(), writeCall.load(), syncCall.load()};
+}
+
+void PreferencesFile::setSystemCalls(SystemCalls calls) {
+    lockCall.store(calls.flock);
+    writeCall.store(calls.write);
+    syncCall.store(calls.fsync);
+}
 
 PreferencesFile::PreferencesFile(QString path, QObject *parent)
     : QObject(parent), m_path(std::move(path)) {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
-    connect(&m_saveTimer, &QTimer::timeout, this, &PreferencesFile::save);
+    connect(&m_saveTimer, &QTimer::timeout, this, &PreferencesFile::saveInBackground);
+    m_worker.setMaxThreadCount(1);
 }
 
 PreferencesFile::~PreferencesFile() {
@@ -120,8 +240,7 @@ PreferencesFile::OpenResult PreferencesFile::open() {
     };
     ReadResult read = readRegular(m_path);
     if (read.status == ReadResult::Absent) {
-        // Created private before the first save: the save's temporary file takes over the
-        // permissions of the file it replaces.
+        // Created private before the first save, which keeps the owner's permissions.
         if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
             return failure(QStringLiteral("its folder cannot be created"));
         const QByteArray native = QFile::encodeName(m_path);
@@ -140,15 +259,13 @@ PreferencesFile::OpenResult PreferencesFile::open() {
     }
     if (read.status != ReadResult::Ok)
         return failure(read.error.isEmpty() ? QStringLiteral("is not a file") : read.error);
-    std::optional<ini::Document> document = ini::Document::parse(std::move(read.bytes));
-    if (!document)
-        return failure(QStringLiteral("is not a valid settings file"));
     // Notes are private: a file that others may read (an older copy, a restored backup) is
-    // made private again, and every later save keeps that.
+    // made private again. The owner's own bits stay: a file made read-only stays so.
     if ((read.mode & (S_IRWXG | S_IRWXO)) &&
-        ::chmod(QFile::encodeName(m_path).constData(), ownerOnly) != 0)
+        ::chmod(QFile::encodeName(m_path).constData(), read.mode & S_IRWXU) != 0)
         return failure(QStringLiteral("cannot be made private (%1)").arg(errnoText(errno)));
-    m_document = std::move(*document);
+    removeLeftovers(m_path);
+    m_document = std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
     m_stamp = read.stamp;
     m_open = true;
     return {};
@@ -159,8 +276,10 @@ std::optional<QByteArray> PreferencesFile::rawValue(const QByteArray &key) const
         if (pendingKey == key)
             return raw;
     }
-    if (const std::optional<QByteArrayView> raw = m_document.rawValue(key))
-        return raw->toByteArray();
+    if (m_document) {
+        if (const std::optional<QByteArrayView> raw = m_document->rawValue(key))
+            return raw->toByteArray();
+    }
     return std::nullopt;
 }
 
@@ -174,56 +293,163 @@ void PreferencesFile::setRawValue(const QByteArray &key, QByteArray raw) {
     m_saveTimer.start();
 }
 
-bool PreferencesFile::save() {
-    m_saveTimer.stop();
-    if (!m_open || m_pending.isEmpty())
-        return !m_failing;
-    QString error;
-    if (writeOut(error)) {
-        m_failing = false;
-        return true;
-    }
-    qWarning("Could not save %s: %s", qPrintable(QDir::toNativeSeparators(m_path)),
-             qPrintable(error));
-    if (!m_failing) {
-        m_failing = true;
-        emit saveFailed(error);
-    }
-    return false;
+PreferencesFile::Job PreferencesFile::nextJob() const {
+    return {m_path, m_document, m_stamp, m_pending};
 }
 
-bool PreferencesFile::writeOut(QString &error) {
-    // Another instance saving at the same moment waits here; one that holds the lock for
-    // long (or a folder that allows no lock file) does not stop this save.
-    QLockFile lock(m_path + QLatin1String(".lock"));
-    lock.tryLock(2000);
+void PreferencesFile::saveInBackground() {
+    if (!m_open || m_pending.isEmpty())
+        return;
+    if (m_saving) {
+        m_saveAgain = true;
+        return;
+    }
+    m_saving = true;
+    m_worker.start([this, job = nextJob()] {
+        Outcome outcome = writeOut(job);
+        {
+            const QMutexLocker locker(&m_outcomeMutex);
+            m_outcome = std::move(outcome);
+        }
+        QMetaObject::invokeMethod(this, &PreferencesFile::collect, Qt::QueuedConnection);
+    });
+}
+
+void PreferencesFile::collect() {
+    std::optional<Outcome> outcome;
+    {
+        const QMutexLocker locker(&m_outcomeMutex);
+        outcome.swap(m_outcome);
+    }
+    if (!outcome)
+        return;
+    m_saving = false;
+    finish(std::move(*outcome));
+    if (std::exchange(m_saveAgain, false))
+        m_saveTimer.start();
+}
+
+bool PreferencesFile::save() {
+    m_saveTimer.stop();
+    m_worker.waitForDone();
+    collect();
+    m_saveTimer.stop();
+    m_saveAgain = false;
+    if (!m_open || m_pending.isEmpty())
+        return !m_failing;
+    return finish(writeOut(nextJob()));
+}
+
+bool PreferencesFile::finish(Outcome outcome) {
+    if (!outcome.ok) {
+        qWarning("Could not save %s: %s", qPrintable(QDir::toNativeSeparators(m_path)),
+                 qPrintable(outcome.error));
+        if (!m_failing) {
+            m_failing = true;
+            emit saveFailed(outcome.error);
+        }
+        return false;
+    }
+    // The text replaced is freed on the worker thread: a large one takes a while.
+    std::shared_ptr<const ini::Document> previous = std::exchange(m_document, outcome.document);
+    if (previous.use_count() == 1)
+        m_worker.start([previous = std::move(previous)] {});
+    m_stamp = outcome.stamp;
+    // Values set again while the save ran stay pending.
+    for (const auto &entry : std::as_const(outcome.saved))
+        m_pending.removeOne(entry);
+    m_failing = false;
+    return true;
+}
+
+PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
+    Outcome outcome;
+    auto fail = [&](const QString &why) {
+        outcome.error = why;
+        return outcome;
+    };
+    auto because = [](const QString &what, int error) {
+        return QStringLiteral("%1 (%2)").arg(what, errnoText(error));
+    };
+    const QByteArray target = targetOf(job.path);
+    const auto [folder, name] = splitPath(target);
+    Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return fail(because(QStringLiteral("its folder cannot be opened"), errno));
+    // Held until the descriptor closes, when this function returns.
+    lockFolder(dir.get());
 
     // Another instance may have saved since this one read the file: the changes go on top
     // of what it wrote.
-    const ReadResult current = readRegular(m_path);
-    if (current.status == ReadResult::NotAFile) {
-        error = QStringLiteral("is not a file");
-        return false;
-    }
-    if (current.status == ReadResult::Ok && !(current.stamp == m_stamp)) {
-        if (std::optional<ini::Document> document = ini::Document::parse(current.bytes))
-            m_document = std::move(*document);
+    std::shared_ptr<const ini::Document> base = job.document;
+    mode_t mode = ownerOnly;
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return fail(QStringLiteral("is not a file"));
+        if (!(st.st_mode & S_IWUSR))
+            return fail(QStringLiteral("is read-only"));
+        mode = st.st_mode & ownerOnly;
+        if (!(stampOf(st) == job.stamp)) {
+            ReadResult current = readRegular(QFile::decodeName(target));
+            if (current.status == ReadResult::Ok)
+                base = std::make_shared<const ini::Document>(
+                    ini::Document::parse(std::move(current.bytes)));
+            else if (current.status != ReadResult::Absent)
+                return fail(current.error.isEmpty() ? QStringLiteral("is not a file")
+                                                    : current.error);
+        }
+    } else if (errno != ENOENT) {
+        return fail(because(QStringLiteral("cannot be read"), errno));
     }
 
-    const QByteArray text = m_document.with(m_pending);
-    std::optional<ini::Document> written = ini::Document::parse(text);
-    if (!written || !ini::Document::holds(text, m_pending)) {
-        error = QStringLiteral("the change cannot be written into the file's text");
-        return false;
+    auto document = std::make_shared<const ini::Document>(base->with(job.changes));
+    const QByteArray &text = document->bytes();
+    if (text.size() > sizeLimit)
+        return fail(QStringLiteral("would grow past %1 MB").arg(sizeLimit / (1024 * 1024)));
+
+    // The copy is private from its first byte (mkostemp creates it 0600) and takes the
+    // owner's permissions of the file it replaces.
+    QByteArray temporary = folder + '/' + temporaryPrefix(name) + "XXXXXX";
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0)
+        return fail(because(QStringLiteral("a temporary copy cannot be created"), errno));
+    auto discard = [&](const QString &why) {
+        ::unlink(temporary.constData());
+        return fail(why);
+    };
+    if (::fchmod(file.get(), mode) != 0)
+        return discard(because(QStringLiteral("cannot be made private"), errno));
+    const WriteCall writeSome = writeCall.load();
+    for (qsizetype done = 0; done < text.size();) {
+        const ssize_t n = writeSome(file.get(), text.constData() + done, size_t(text.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return discard(because(QStringLiteral("cannot be written"), n == 0 ? ENOSPC : errno));
+        done += n;
     }
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    m_document = std::move(*written);
-    m_stamp = stampOfPath(m_path);
-    m_pending.clear();
-    return true;
+    if (syncCall.load()(file.get()) != 0)
+        return discard(because(QStringLiteral("cannot be written to the disk"), errno));
+    // What the disk holds, whatever the calls above claimed.
+    if (::fstat(file.get(), &st) != 0)
+        return discard(because(QStringLiteral("cannot be checked"), errno));
+    if (st.st_size != text.size())
+        return discard(QStringLiteral("was written incompletely (%1 of %2 bytes)")
+                           .arg(st.st_size)
+                           .arg(text.size()));
+    const Stamp stamp = stampOf(st);
+    if (!file.close())
+        return discard(because(QStringLiteral("cannot be written"), errno));
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return discard(because(QStringLiteral("cannot be replaced"), errno));
+    // The rename itself reaches the disk only with its folder.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL)
+        qWarning("Could not sync the folder of %s: %s", target.constData(),
+                 qPrintable(errnoText(errno)));
+    outcome.ok = true;
+    outcome.document = std::move(document);
+    outcome.stamp = stamp;
+    outcome.saved = job.changes;
+    return outcome;
 }

@@ -4,18 +4,27 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include <sys/types.h>
+
 // The preferences file: an INI text read into memory when opened. Values are set in memory at
-// once and saved from the event loop, by save(), and at the latest on destruction. A save
-// replaces the file atomically and rewrites only the lines of the keys set since the last
+// once and saved on a worker thread, started from the event loop after each change, and at
+// the latest on destruction. A save rewrites only the lines of the keys set since the last
 // successful save, on top of what another instance may have saved meanwhile; every other
-// byte stays. A failed save keeps its changes for the next one.
+// byte stays. It writes a private temporary copy beside the file, checks every write, syncs
+// it to the disk and renames it over the file only when all of that succeeded, so a full disk
+// or a failing device leaves the old file as it was. A failed save keeps its changes for the
+// next one. Instances in other processes take turns through a lock on the file's folder,
+// which the system drops when its holder dies.
 class PreferencesFile final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PreferencesFile)
@@ -26,13 +35,33 @@ public:
         QString errorString; // "{path}: {why}"
     };
 
+    // Larger files are refused: our own data for hundreds of thousands of favourites and
+    // notes takes a few megabytes.
+    static constexpr qint64 sizeLimit = 32 * 1024 * 1024;
+
+    // The calls a save makes to take the folder's lock, fill its temporary copy and sync it
+    // to the disk. Tests replace them to make the disk fail or to watch the lock; set them
+    // only while no save runs.
+    using LockCall = int (*)(int fd, int operation);
+    using WriteCall = ssize_t (*)(int fd, const void *data, size_t size);
+    using SyncCall = int (*)(int fd);
+    struct SystemCalls {
+        LockCall flock;
+        WriteCall write;
+        SyncCall fsync;
+    };
+    [[nodiscard]] static SystemCalls systemCalls();
+    static void setSystemCalls(SystemCalls calls);
+
     explicit PreferencesFile(QString path, QObject *parent = nullptr);
     ~PreferencesFile() override;
 
     // Reads the file, or creates it empty and private (mode 0600) when absent. The path must
-    // name a regular file, a symbolic link to one, or nothing: anything else (a folder, a
-    // FIFO, a device) fails at once, without opening it for more than a look. A file that
-    // others may read is made private. Nothing is written when opening fails.
+    // name a regular file no larger than sizeLimit, a symbolic link to one, or nothing:
+    // anything else (a folder, a FIFO, a device) fails at once, without opening it for more
+    // than a look. Group and other permissions are taken away; the owner's stay, so a
+    // read-only file stays read-only. Temporary copies that an interrupted save left beside
+    // the file are removed. Nothing else is written when opening fails.
     OpenResult open();
     [[nodiscard]] const QString &path() const { return m_path; }
 
@@ -41,17 +70,15 @@ public:
     // Sets the key's raw INI value (ini::encodeText or ini::encodeList) and starts a save.
     void setRawValue(const QByteArray &key, QByteArray raw);
 
-    // Saves the pending changes now; true when the file holds all of them.
+    // Starts saving the pending changes on the worker thread and returns at once; a save
+    // already running is followed by another one.
+    void saveInBackground();
+    // Saves the pending changes now, after any save still running; true when the file holds
+    // all of them.
     bool save();
     // The last save failed and its changes are still pending.
     [[nodiscard]] bool isFailing() const { return m_failing; }
 
-signals:
-    // A save failed after the last one succeeded (or was the first); failures that follow
-    // are not signalled again until a save succeeds.
-    void saveFailed(const QString &reason);
-
-public:
     // Identity and version of the file on disk, to notice another program's save.
     struct Stamp {
         quint64 device = 0;
@@ -61,14 +88,43 @@ public:
         bool operator==(const Stamp &) const = default;
     };
 
+signals:
+    // A save failed after the last one succeeded (or was the first); failures that follow
+    // are not signalled again until a save succeeds. The reason names the cause, such as
+    // "No space left on device".
+    void saveFailed(const QString &reason);
+
 private:
-    bool writeOut(QString &error);
+    struct Job {
+        QString path;
+        std::shared_ptr<const ini::Document> document;
+        Stamp stamp;
+        ini::Changes changes;
+    };
+    struct Outcome {
+        bool ok = false;
+        QString error;
+        std::shared_ptr<const ini::Document> document;
+        Stamp stamp;
+        ini::Changes saved;
+    };
+
+    [[nodiscard]] static Outcome writeOut(const Job &job);
+    [[nodiscard]] Job nextJob() const;
+    // Takes the worker's outcome, if one has arrived.
+    void collect();
+    bool finish(Outcome outcome);
 
     QString m_path;
-    ini::Document m_document;
+    std::shared_ptr<const ini::Document> m_document;
     Stamp m_stamp;
-    QList<std::pair<QByteArray, QByteArray>> m_pending;
+    ini::Changes m_pending;
     QTimer m_saveTimer;
     bool m_open = false;
     bool m_failing = false;
+    bool m_saving = false;     // a job runs on the worker
+    bool m_saveAgain = false;  // changes arrived while it ran
+    QMutex m_outcomeMutex;
+    std::optional<Outcome> m_outcome; // guarded by m_outcomeMutex
+    QThreadPool m_worker;             // last: its destruction waits for the job
 };

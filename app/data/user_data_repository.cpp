@@ -5,6 +5,7 @@
 #include "ini_format.h"
 #include "preferences_file.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
@@ -18,10 +19,21 @@ const QByteArray shoppingListKey = QByteArrayLiteral("shopping_list");
 const QByteArray notesKey = QByteArrayLiteral("notes");
 const QByteArray themeModeKey = QByteArrayLiteral("theme_mode");
 
-// Where QSettings keeps the INI file of organisation "Quillfern", application "Brothwell".
-QString usersStorePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QLatin1String("/Quillfern/Brothwell.ini");
+// The INI file of organisation "Quillfern", application "Brothwell" in the user's
+// configuration folder, by the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config, where a
+// relative path counts as unset. None without a usable home: the filesystem root or the
+// working folder is no place for the user's data.
+std::optional<QString> usersStorePath() {
+    const QString file = QStringLiteral("/Quillfern/Brothwell.ini");
+    if (QStandardPaths::isTestModeEnabled())
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + file;
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.startsWith(u'/'))
+        return QDir::cleanPath(config + file);
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.startsWith(u'/'))
+        return QDir::cleanPath(home + QStringLiteral("/.config") + file);
+    return std::nullopt;
 }
 
 } // namespace
@@ -36,7 +48,11 @@ UserDataRepository::~UserDataRepository() = default;
 UserDataRepository::InitResult UserDataRepository::init() {
     if (m_file)
         return {};
-    auto file = std::make_unique<PreferencesFile>(m_path.isEmpty() ? usersStorePath() : m_path);
+    const std::optional<QString> path = m_path.isEmpty() ? usersStorePath() : m_path;
+    if (!path)
+        return {false, QStringLiteral("The folder for your settings cannot be found: neither "
+                                      "XDG_CONFIG_HOME nor HOME names an absolute path.")};
+    auto file = std::make_unique<PreferencesFile>(*path);
     const PreferencesFile::OpenResult opened = file->open();
     if (!opened.ok)
         return {false, opened.errorString};

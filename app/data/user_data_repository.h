@@ -14,11 +14,12 @@
 class PreferencesFile;
 
 // The user's favourites, shopping list, notes and theme choice in the preferences store: an
-// INI file read into memory when opened ($XDG_CONFIG_HOME/Quillfern/Brothwell.ini). Reads
-// answer from memory; writes update memory at once and reach the disk from the event loop
-// (and at the latest when the repository is destroyed), each save replacing the file
-// atomically. The file is private to its owner (mode 0600). Values are only ever read as
-// texts; a key's stored text, decodable or not, stays byte for byte until that key is written.
+// INI file read into memory when opened ($XDG_CONFIG_HOME/Quillfern/Brothwell.ini, by default
+// $HOME/.config/...). Reads answer from memory; writes update memory at once and reach the
+// disk on a worker thread started from the event loop (and at the latest when the repository
+// is destroyed), each save replacing the file atomically. The file is private to its owner
+// (no group or other permissions; a new one is 0600). Values are only ever read as texts; a
+// key's stored text, decodable or not, stays byte for byte until that key is written.
 //
 // Every getter and setter throws std::logic_error("UserDataRepository.init() was not
 // called") until init() has succeeded.
@@ -36,9 +37,11 @@ public:
     ~UserDataRepository();
     Q_DISABLE_COPY_MOVE(UserDataRepository)
 
-    // Opens the store and loads it into memory. Fails, leaving the file untouched, when the
-    // file cannot be read or parsed or the path names something other than a file (a folder,
-    // a FIFO); a second call after success does nothing.
+    // Opens the store and loads it into memory. Lines that do not parse are read past and kept
+    // byte for byte. Fails, leaving the file untouched, when the file cannot be read, is too
+    // large to be a store, or the path names something other than a file (a folder, a FIFO),
+    // and for the user's store when there is no usable home folder; a second call after
+    // success does nothing.
     InitResult init();
     [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
     // The INI file's path; empty before init().

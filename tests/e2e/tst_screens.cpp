@@ -58,6 +58,7 @@ private slots:
     void initTestCase();
     void shoppingListByKeyAndMouse();
     void rapidInputKeepsTheStoredListRight();
+    void deletePressesInABurstAllAct();
     void saucesAndSauceDetail();
     void favorites();
     void settingsThemeSurvivesRestartAndLicences();
@@ -407,6 +408,33 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
 
     QTRY_COMPARE(linesStored(), linesOnScreen());
     stop();
+}
+
+void TestScreens::deletePressesInABurstAllAct() {
+    start();
+    ShoppingListController &list = *m_app->container().shoppingListProvider();
+    list.clearAll();
+    QStringList texts;
+    for (int i = 0; i < 12; ++i)
+        texts.append(QStringLiteral("Line %1").arg(i));
+    list.addAll(texts, std::nullopt);
+    goToTab(3);
+    QTRY_COMPARE(linesOnScreen().size(), 12);
+    tile(QStringLiteral("Line 3"))->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(isType(window()->activeFocusItem(), "ShoppingItemTile"));
+
+    // Eight presses delivered back to back, as from a held key: no turn of the event loop in
+    // between, and each one removes the focused row.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window(), Qt::Key_Delete);
+    QList<Line> expected;
+    for (const char *text : {"Line 0", "Line 1", "Line 2", "Line 11"})
+        expected.append({QString::fromLatin1(text), false});
+    QCOMPARE(linesOnScreen(), expected);
+    QQuickItem *focused = window()->activeFocusItem();
+    QVERIFY(isType(focused, "ShoppingItemTile"));
+    QCOMPARE(focused->property("itemText").toString(), QStringLiteral("Line 11"));
+    QTRY_COMPARE(linesStored(), expected);
 }
 
 void TestScreens::saucesAndSauceDetail() {

@@ -1,3 +1,4 @@
+#include "data/preferences_file.h"
 #include "data/user_data_repository.h"
 
 #include <QDir>
@@ -511,7 +512,7 @@ void TestUserDataRepository::saveReplacesTheFileAtomically() {
 void TestUserDataRepository::unopenableStoreFailsUntouched_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("path is a folder") << "folder";
-    QTest::newRow("not an INI file") << "format";
+    QTest::newRow("too large to be a store") << "size";
     QTest::newRow("unreadable file") << "unreadable";
     QTest::newRow("folder cannot be created") << "parent";
 }
@@ -522,8 +523,9 @@ void TestUserDataRepository::unopenableStoreFailsUntouched() {
     QByteArray content;
     if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
-    } else if (kind == "format") {
-        content = "[General\nfavorites=3\n";
+    } else if (kind == "size") {
+        content = "[General]\nfavorites=3\n";
+        content.resize(PreferencesFile::sizeLimit + 1, ' ');
         writeFile(path, content);
     } else if (kind == "unreadable") {
         if (::geteuid() == 0)
