@@ -1,8 +1,9 @@
 #!/bin/bash
 # Kills the store's save at exact system calls (strace -e inject=...:signal=KILL) and checks
 # what each kill leaves behind. For a person to run; it needs strace and a built tree.
-#   - Killed at the rename, three times: three temporary copies are left; the store is still
-#     the old one, byte for byte; the next start removes the copies and saves.
+#   - Killed at the rename, three times: each kill leaves its temporary copy (the start of the
+#     next save removed the one before); the store is still the old one, byte for byte; the
+#     next start removes the copy and saves.
 #   - Killed while taking the folder lock, and while holding it (at the fsync, at the
 #     rename): the next save goes through at once; the store is never torn.
 #   - Lock entries that older builds leave (an empty .lock file, a .lock folder) slow no save.
@@ -29,8 +30,9 @@ check() { # description, then a command that succeeds when the check holds
 }
 copies() { find "$dir" -maxdepth 1 -name 'Brothwell.ini.saving-*' | wc -l; }
 killed_at() { # call, key, value: runs the probe and kills it at the first such call
-    strace -f -qq -o /dev/null -e trace="$1" -e inject="$1":signal=KILL:when=1 \
-        "$probe" "$store" "$2" "$3" 2>/dev/null
+    # In a shell of its own, which reports the kill to /dev/null.
+    bash -c 'strace -f -qq -o /dev/null -e trace="$1" -e inject="$1":signal=KILL:when=1 \
+        "$2" "$3" "$4" "$5"; exit $?' kill "$1" "$probe" "$store" "$2" "$3" 2>/dev/null
     [ $? -ne 0 ]
 }
 timed_save() { # key, value: saves, prints the seconds it took
@@ -47,9 +49,10 @@ cp "$store" "$dir/before"
 echo "== killed at the rename, three times"
 for i in 1 2 3; do
     check "save $i killed at rename" killed_at rename favorites "$i"
+    check "one temporary copy left, mode 0600" \
+        [ "$(copies)" -eq 1 -a "$(stat -c %a "$dir"/Brothwell.ini.saving-*)" = 600 ]
+    check "store unchanged byte for byte" cmp -s "$store" "$dir/before"
 done
-check "three temporary copies left" [ "$(copies)" -eq 3 ]
-check "store unchanged byte for byte" cmp -s "$store" "$dir/before"
 check "next save succeeds" timed_save theme_mode dark
 check "copies removed at start" [ "$(copies)" -eq 0 ]
 check "the save is in the file" grep -qx 'theme_mode=dark' "$store"
