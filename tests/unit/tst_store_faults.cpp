@@ -6,6 +6,7 @@
 #include "data/preferences_file.h"
 #include "data/user_data_repository.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -89,7 +90,9 @@ ssize_t injectedWrite(int fd, const void *data, size_t size) {
         injected.firstWriteMode = st.st_mode & 07777;
     }
     injected.writerThread = QThread::currentThreadId();
-    if (injected.holdNextWrite.exchange(false)) {
+    // Held only off the test's own thread, which is the one to release it.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread() &&
+        injected.holdNextWrite.exchange(false)) {
         injected.holding = true;
         injected.release.acquire();
         injected.holding = false;
@@ -135,7 +138,13 @@ public:
         injected.lockWasBusy = false;
         PreferencesFile::setSystemCalls({&injectedLock, &injectedWrite, &injectedSync});
     }
-    ~SystemCallsInjected() { PreferencesFile::setSystemCalls(m_saved); }
+    // Lets a save still held go on, so that a failed check does not leave it waiting for ever.
+    ~SystemCallsInjected() {
+        injected.holdNextWrite = false;
+        if (injected.holding)
+            injected.release.release();
+        PreferencesFile::setSystemCalls(m_saved);
+    }
     Q_DISABLE_COPY_MOVE(SystemCallsInjected)
 
 private:
