@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -423,10 +424,15 @@ void TestScreens::deletePressesInABurstAllAct() {
     tile(QStringLiteral("Line 3"))->forceActiveFocus(Qt::TabFocusReason);
     QTRY_VERIFY(isType(window()->activeFocusItem(), "ShoppingItemTile"));
 
-    // Eight presses delivered back to back, as from a held key: no turn of the event loop in
-    // between, and each one removes the focused row.
-    for (int i = 0; i < 8; ++i)
-        QTest::keyClick(window(), Qt::Key_Delete);
+    // Eight presses queued back to back, as from a held key or a fast typist, and delivered
+    // in one go: each one removes the focused row.
+    for (int i = 0; i < 8; ++i) {
+        QCoreApplication::postEvent(window(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            window(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier));
+    }
+    QCoreApplication::sendPostedEvents(window());
     QList<Line> expected;
     for (const char *text : {"Line 0", "Line 1", "Line 2", "Line 11"})
         expected.append({QString::fromLatin1(text), false});

@@ -110,16 +110,24 @@ FocusScope {
                 Keys.onDownPressed: list.focusRow(index + 1)
             }
 
+            // Delete moves the focus to the next row (the previous one for the last row, the
+            // entry field for the only one) before the row goes, so that the next press, however
+            // soon it comes, finds a row with the focus.
             function removeRow(key, row, byKey) {
+                if (byKey) {
+                    if (count > 1) focusRow(row + 1 < count ? row + 1 : row - 1)
+                    else entry.forceActiveFocus()
+                }
                 screenState.remove(key)
-                if (byKey) Qt.callLater(focusRow, row)
             }
 
-            // Keyboard focus after a removal or an arrow key: the row now at `row`, else the
-            // last one, else the entry field.
+            // Keyboard focus after an arrow key: the row at `row`, else the last one, else the
+            // entry field.
             function focusRow(row) {
+                const index = Math.max(0, Math.min(row, count - 1))
+                if (count > 0) positionViewAtIndex(index, ListView.Contain)
                 forceLayout()
-                const target = count > 0 ? itemAtIndex(Math.max(0, Math.min(row, count - 1))) : null
+                const target = count > 0 ? itemAtIndex(index) : null
                 if (target) target.forceActiveFocus(Qt.TabFocusReason)
                 else entry.forceActiveFocus()
             }
