@@ -10,7 +10,9 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -67,6 +69,17 @@ struct Scene {
         panel->setProperty("controller", QVariant::fromValue(countdown));
         return QTest::qWaitForWindowExposed(window.get());
     }
+
+    // Waits until what has happened so far has all taken effect, so that none of it lands
+    // among the changes a test records next: the window has become active (the controls'
+    // palettes follow that), the layout passes it asked for have run, and a frame is drawn.
+    bool settle() {
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+        window->update();
+        return drawn.wait() && QQuickTest::qWaitForPolish(window.get());
+    }
 };
 
 } // namespace
@@ -77,7 +90,7 @@ void TestCountdownRepaint::tickChangesOnlyTheClock() {
     Scene scene;
     QVERIFY(scene.load(&countdown));
     countdown.start();
-    QCoreApplication::processEvents();
+    QVERIFY(scene.settle());
 
     ChangeRecorder recorder;
     recorder.watch(scene.window->contentItem());
@@ -91,6 +104,8 @@ void TestCountdownRepaint::tickChangesOnlyTheClock() {
         countdown.tick();
         QCoreApplication::processEvents();
     }
+    // What the ticks set off is laid out and drawn too before anything is compared.
+    QVERIFY(scene.settle());
     QCOMPARE(clockText->property("text").toString(), QStringLiteral("9:58"));
     QCOMPARE(recorder.changed(), QSet<QObject *>{clockText});
     QVERIFY(recorder.destroyed().isEmpty());
@@ -103,13 +118,13 @@ void TestCountdownRepaint::finishingChangesOnlyThePanel() {
     Scene scene;
     QVERIFY(scene.load(&countdown));
     countdown.start();
-    QCoreApplication::processEvents();
+    QVERIFY(scene.settle());
 
     ChangeRecorder recorder;
     recorder.watch(scene.window->contentItem());
     clock.advance(1min);
     countdown.tick();
-    QCoreApplication::processEvents();
+    QVERIFY(scene.settle());
     QVERIFY(countdown.finished());
     QVERIFY(!recorder.changed().isEmpty());
     for (QObject *changed : recorder.changed())
