@@ -67,6 +67,13 @@ const QByteArray populatedStore = "; written by Brothwell\n"
                                   "[Window]\n"
                                   "size=@Size(900 700)\n";
 
+// A 12 kB note for recipe 12, more than a nearly full disk takes.
+void addLongNote(UserDataRepository &repo) {
+    NoteMap notes = repo.getNotes();
+    notes.insert(12, QString(12000, u'n'));
+    repo.setNotes(notes);
+}
+
 // The system calls a save makes, with a failure at a chosen call.
 enum class Fault { None, NoSpace, ShortThenNoSpace, FailingSync, WriteClaimsTooMuch };
 struct Injected {
@@ -242,9 +249,7 @@ void TestStoreFaults::failedWriteKeepsTheOldFile() {
 
     const SystemCallsInjected calls;
     injected.fault = fault;
-    NoteMap notes = repo.getNotes();
-    notes.insert(12, QString(12000, u'n'));
-    repo.setNotes(notes);
+    addLongNote(repo);
     QVERIFY(!repo.flush());
     QCOMPARE(readAll(m_path), populatedStore);
     QCOMPARE(reasons.size(), 1);
@@ -294,9 +299,7 @@ void TestStoreFaults::fullTmpfsKeepsTheOldFile() {
     QVERIFY(repo.init().ok);
     QStringList reasons;
     repo.setSaveFailureHandler([&](const QString &why) { reasons.append(why); });
-    NoteMap notes = repo.getNotes();
-    notes.insert(12, QString(12000, u'n'));
-    repo.setNotes(notes);
+    addLongNote(repo);
     QVERIFY(!repo.flush());
     QCOMPARE(readAll(path), populatedStore);
     QCOMPARE(reasons.size(), 1);
