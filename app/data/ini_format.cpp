@@ -222,8 +222,8 @@ Document Document::parse(QByteArray bytes) {
         if (b[start] == '[') {
             const QByteArrayView line = QByteArrayView(b).sliced(start, end - start);
             const qsizetype close = line.indexOf(']');
-            const QByteArrayView name = trimmedKey(
-                close < 0 ? line.sliced(1) : line.sliced(1, close - 1));
+            const QByteArrayView name =
+                trimmedKey(close < 0 ? line.sliced(1) : line.sliced(1, close - 1));
             general = name.compare("general", Qt::CaseInsensitive) == 0;
             if (general)
                 markGeneralLine(end);
@@ -262,7 +262,7 @@ Document Document::with(const Changes &values) const {
     QByteArray added;
     QList<std::tuple<QByteArray, qsizetype, qsizetype>> addedKeys; // key, start and size of its
                                                                    // line in `added`
-    QList<std::pair<QByteArray, qsizetype>> rewritten; // key, index of its edit
+    QList<std::pair<QByteArray, qsizetype>> rewritten;             // key, index of its edit
     for (const auto &[key, value] : values) {
         const QByteArray line = key + '=' + value;
         const auto it = m_keys.constFind(key);

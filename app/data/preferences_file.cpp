@@ -422,7 +422,8 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
         return discard(because(QStringLiteral("cannot be made private"), errno));
     const WriteCall writeSome = writeCall.load();
     for (qsizetype done = 0; done < text.size();) {
-        const ssize_t n = writeSome(file.get(), text.constData() + done, size_t(text.size() - done));
+        const ssize_t n =
+            writeSome(file.get(), text.constData() + done, size_t(text.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -122,8 +122,8 @@ private:
     QTimer m_saveTimer;
     bool m_open = false;
     bool m_failing = false;
-    bool m_saving = false;     // a job runs on the worker
-    bool m_saveAgain = false;  // changes arrived while it ran
+    bool m_saving = false;    // a job runs on the worker
+    bool m_saveAgain = false; // changes arrived while it ran
     QMutex m_outcomeMutex;
     std::optional<Outcome> m_outcome; // guarded by m_outcomeMutex
     QThreadPool m_worker;             // last: its destruction waits for the job

@@ -427,8 +427,8 @@ void TestScreens::deletePressesInABurstAllAct() {
     // Eight presses queued back to back, as from a held key or a fast typist, and delivered
     // in one go: each one removes the focused row.
     for (int i = 0; i < 8; ++i) {
-        QCoreApplication::postEvent(window(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            window(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
         QCoreApplication::postEvent(
             window(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier));
     }

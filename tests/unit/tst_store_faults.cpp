@@ -56,16 +56,17 @@ QStringList entriesOf(const QString &folder) {
 
 // A store as a user's machine holds it: our keys among another tool's key, comments and a
 // second section.
-const QByteArray populatedStore = "; written by Brothwell\n"
-                                  "[General]\n"
-                                  "favorites=3, 12, 40\n"
-                                  "notes=\"{\\\"3\\\":\\\"less soy\\\"}\"\n"
-                                  "shopping_list=\"[{\\\"text\\\":\\\"Nori\\\",\\\"done\\\":false}]\"\n"
-                                  "theme_mode=dark\n"
-                                  "other_tool=keep me ; a comment\n"
-                                  "\n"
-                                  "[Window]\n"
-                                  "size=@Size(900 700)\n";
+const QByteArray populatedStore =
+    "; written by Brothwell\n"
+    "[General]\n"
+    "favorites=3, 12, 40\n"
+    "notes=\"{\\\"3\\\":\\\"less soy\\\"}\"\n"
+    "shopping_list=\"[{\\\"text\\\":\\\"Nori\\\",\\\"done\\\":false}]\"\n"
+    "theme_mode=dark\n"
+    "other_tool=keep me ; a comment\n"
+    "\n"
+    "[Window]\n"
+    "size=@Size(900 700)\n";
 
 // A 12 kB note for recipe 12, more than a nearly full disk takes.
 void addLongNote(UserDataRepository &repo) {
@@ -234,8 +235,8 @@ void TestStoreFaults::failedWriteKeepsTheOldFile_data() {
     QTest::newRow("a short write, then no space")
         << Fault::ShortThenNoSpace << "No space left on device";
     QTest::newRow("fsync fails") << Fault::FailingSync << "No space left on device";
-    QTest::newRow("the device claims more than it took") << Fault::WriteClaimsTooMuch
-                                                         << "written incompletely";
+    QTest::newRow("the device claims more than it took")
+        << Fault::WriteClaimsTooMuch << "written incompletely";
 }
 
 void TestStoreFaults::failedWriteKeepsTheOldFile() {
@@ -342,9 +343,9 @@ void TestStoreFaults::storeIsPrivateFromItsFirstByte() {
         const QString copy = m_dir->filePath("copy.ini");
         QVERIFY(writeFile(copy, "[General]\nfavorites=1\n"));
         QCOMPARE(::chmod(QFile::encodeName(copy).constData(), 0644), 0);
-        QCOMPARE(::rename(QFile::encodeName(copy).constData(),
-                          QFile::encodeName(m_path).constData()),
-                 0);
+        QCOMPARE(
+            ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(m_path).constData()),
+            0);
     }
     const mode_t oldMask = ::umask(0);
     const SystemCallsInjected calls;
@@ -396,9 +397,9 @@ void TestStoreFaults::onlyGroupAndOtherBitsAreTaken() {
 void TestStoreFaults::leftoverCopiesAreRemovedAtStart() {
     QVERIFY(writeFile(m_path, populatedStore));
     const QStringList ours = {"Brothwell.ini.saving-Ab12Cd", "Brothwell.ini.saving-000000"};
-    const QStringList others = {"Brothwell.ini.saving-Ab12C", "Brothwell.ini.saving-Ab12Cd.old",
+    const QStringList others = {"Brothwell.ini.saving-Ab12C",  "Brothwell.ini.saving-Ab12Cd.old",
                                 "Brothwell.ini.saving-Ab_2Cd", "Brothwell.ini.backup",
-                                "Brothwell.ini.lock", "Other.ini.saving-Ab12Cd"};
+                                "Brothwell.ini.lock",          "Other.ini.saving-Ab12Cd"};
     for (const QString &name : ours + others)
         QVERIFY(writeFile(m_dir->filePath(name), populatedStore));
     // Matching names that are not files a save wrote.
@@ -561,8 +562,8 @@ void TestStoreFaults::secondCopyWaitsForTheLockOffTheUiThread() {
     else if (leftover == "folder")
         QVERIFY(QDir().mkdir(lockPath));
     else if (leftover == "dead")
-        QVERIFY(writeFile(lockPath, "999999999\nbrothwell\n" + QSysInfo::machineHostName().toUtf8() +
-                                        "\n"));
+        QVERIFY(writeFile(lockPath,
+                          "999999999\nbrothwell\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
     QVERIFY(writeFile(m_path, populatedStore));
     UserDataRepository first(m_path);
     UserDataRepository second(m_path);
@@ -601,15 +602,14 @@ void TestStoreFaults::lockDiesWithAKilledSaver() {
         const int signalFd = ready[1];
         static int toParent;
         toParent = signalFd;
-        PreferencesFile::setSystemCalls(
-            {&::flock,
-             [](int fd, const void *data, size_t size) -> ssize_t {
-                 const ssize_t n = ::write(fd, data, size / 2);
-                 (void)::write(toParent, "w", 1);
-                 ::pause();
-                 return n;
-             },
-             &::fsync});
+        PreferencesFile::setSystemCalls({&::flock,
+                                         [](int fd, const void *data, size_t size) -> ssize_t {
+                                             const ssize_t n = ::write(fd, data, size / 2);
+                                             (void)::write(toParent, "w", 1);
+                                             ::pause();
+                                             return n;
+                                         },
+                                         &::fsync});
         UserDataRepository repo(m_path);
         if (repo.init().ok) {
             repo.setFavorites({99});
@@ -635,28 +635,29 @@ void TestStoreFaults::lockDiesWithAKilledSaver() {
     QVERIFY(repo.setFavorites({3}));
     QVERIFY(repo.flush());
     QVERIFY(!injected.lockWasBusy);
-    QCOMPARE(readAll(m_path), QByteArray(populatedStore).replace("favorites=3, 12, 40", "favorites=3"));
+    QCOMPARE(readAll(m_path),
+             QByteArray(populatedStore).replace("favorites=3, 12, 40", "favorites=3"));
 }
 
 void TestStoreFaults::storePathFollowsXdgRules_data() {
     QTest::addColumn<std::optional<QByteArray>>("configHome");
     QTest::addColumn<std::optional<QByteArray>>("home");
     QTest::addColumn<QString>("expected"); // under the test's folder; empty: refused
-    QTest::newRow("XDG_CONFIG_HOME") << std::optional<QByteArray>("/xdg")
-                                     << std::optional<QByteArray>("/home") << "/xdg";
+    QTest::newRow("XDG_CONFIG_HOME")
+        << std::optional<QByteArray>("/xdg") << std::optional<QByteArray>("/home") << "/xdg";
     QTest::newRow("relative XDG_CONFIG_HOME is ignored")
         << std::optional<QByteArray>("xdg") << std::optional<QByteArray>("/home")
         << "/home/.config";
-    QTest::newRow("empty XDG_CONFIG_HOME") << std::optional<QByteArray>("")
-                                           << std::optional<QByteArray>("/home") << "/home/.config";
-    QTest::newRow("no XDG_CONFIG_HOME") << std::optional<QByteArray>()
-                                        << std::optional<QByteArray>("/home") << "/home/.config";
+    QTest::newRow("empty XDG_CONFIG_HOME")
+        << std::optional<QByteArray>("") << std::optional<QByteArray>("/home") << "/home/.config";
+    QTest::newRow("no XDG_CONFIG_HOME")
+        << std::optional<QByteArray>() << std::optional<QByteArray>("/home") << "/home/.config";
     QTest::newRow("neither") << std::optional<QByteArray>() << std::optional<QByteArray>()
                              << QString();
-    QTest::newRow("relative HOME") << std::optional<QByteArray>()
-                                   << std::optional<QByteArray>("home") << QString();
-    QTest::newRow("empty HOME") << std::optional<QByteArray>("")
-                                << std::optional<QByteArray>("") << QString();
+    QTest::newRow("relative HOME")
+        << std::optional<QByteArray>() << std::optional<QByteArray>("home") << QString();
+    QTest::newRow("empty HOME") << std::optional<QByteArray>("") << std::optional<QByteArray>("")
+                                << QString();
 }
 
 void TestStoreFaults::storePathFollowsXdgRules() {
