@@ -55,6 +55,13 @@ Item {
             return findChild(page, name)
         }
 
+        // Presses Tab until `item` has the focus, at most 20 times.
+        function tabTo(item) {
+            for (let i = 0; i < 20 && testRoot.Window.activeFocusItem !== item; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(testRoot.Window.activeFocusItem, item)
+        }
+
         function cleanup() {
             Router.go("/")
         }
@@ -105,8 +112,7 @@ Item {
         function test_buttons_reached_by_tab_work_with_space_and_enter() {
             const cook = open()
             const start = shownButton(cook, "countdownMain")
-            while (testRoot.Window.activeFocusItem !== start)
-                keyClick(Qt.Key_Tab)
+            tabTo(start)
             keyClick(Qt.Key_Space)
             verify(cook.state.timerFor(0).running)
             keyClick(Qt.Key_Return)
@@ -202,11 +208,8 @@ Item {
             testRoot.height = 500
             const cook = open()
             const sheet = findChild(cook.view, "ingredientsSheet")
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Tab)
             const button = findChild(cook.screen, "ingredientsButton")
-            while (testRoot.Window.activeFocusItem !== button)
-                keyClick(Qt.Key_Tab)
+            tabTo(button)
             keyClick(Qt.Key_Return)
             tryCompare(sheet, "opened", true)
             const content = sheet.flickable

@@ -47,6 +47,7 @@ Rectangle {
     }
 
     Text {
+        objectName: "appBarTitle"
         anchors.left: parent.left
         anchors.leftMargin: root.showBack ? 56 : 16
         anchors.right: actionRow.left

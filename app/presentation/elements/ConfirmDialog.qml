@@ -25,8 +25,6 @@ T.Dialog {
     bottomPadding: message !== "" ? Metrics.space6 : 0
 
     onOpened: cancelButton.forceActiveFocus()
-    // Every way of closing but the accept button is the safe answer.
-    onClosed: if (!acceptButton.chosen) root.rejected(); else acceptButton.chosen = false
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
@@ -74,15 +72,14 @@ T.Dialog {
                 id: cancelButton
                 objectName: "confirmCancel"
                 text: root.cancelText
-                onClicked: root.close()
+                // As Escape and a click outside do: rejected().
+                onClicked: root.reject()
             }
             TextButton {
                 id: acceptButton
-                // Set while the dialog closes because this button was chosen.
-                property bool chosen: false
                 objectName: "confirmAccept"
                 text: root.acceptText
-                onClicked: { chosen = true; root.close(); root.accepted() }
+                onClicked: root.accept()
             }
         }
     }

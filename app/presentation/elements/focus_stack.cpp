@@ -1,5 +1,7 @@
 #include "focus_stack.h"
 
+#include <QAccessible>
+
 #include <algorithm>
 #include <iterator>
 
@@ -62,4 +64,31 @@ bool FocusStack::restore(QQuickItem *layer) const {
         return false;
     item->forceActiveFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void FocusStack::announceFocus(QQuickItem *item) {
+    if (!item || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+namespace {
+
+QQuickItem *findTitle(QQuickItem *item) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == u"appBarTitle" && !item->property("text").toString().isEmpty())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *title = findTitle(child))
+            return title;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void FocusStack::announceTitle(QQuickItem *page) {
+    announceFocus(findTitle(page));
 }

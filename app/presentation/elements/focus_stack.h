@@ -32,6 +32,11 @@ public:
     // Focuses the item remembered for `layer`; false (and nothing changes) when there is none
     // that can take the focus.
     Q_INVOKABLE bool restore(QQuickItem *layer) const;
+    // Tells assistive technology that `item` (a new page's title) has the focus, so that the
+    // page is announced by its name, while the keyboard focus stays where it is.
+    Q_INVOKABLE static void announceFocus(QQuickItem *item);
+    // announceFocus() on the page's title: its first shown item named "appBarTitle" with text.
+    Q_INVOKABLE static void announceTitle(QQuickItem *page);
     // True when `item` is shown, enabled and in a window: focus given to it is not lost.
     [[nodiscard]] static bool canTakeFocus(const QQuickItem *item);
 

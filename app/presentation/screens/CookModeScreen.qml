@@ -122,7 +122,7 @@ FocusScope {
                             objectName: "timeUpText"
                             anchors { left: bannerIcon.right; leftMargin: 12; right: goButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                             text: S.stepTimerChipFinished(banner.modelData + 1)
-                            font: Metrics.titleMedium
+                            font: Metrics.titleLarge
                             color: Theme.onErrorContainer
                             wrapMode: Text.Wrap
                             Accessible.ignored: true

@@ -141,7 +141,7 @@ Window {
     Snackbar {
         id: snackbar
         // The kind of the page shown, to keep cook mode's Previous and Next bar clear.
-        readonly property int topKind: Router.depth > 0 ? Router.pages.get(Router.depth - 1).kind : -1
+        readonly property int topKind: Router.location !== "" && Router.depth > 0 ? Router.pages.get(Router.depth - 1).kind : -1
         // Above the bottom navigation bar of narrow windows and cook mode's bottom bar.
         bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16
             : topKind === Router.Cook ? Metrics.cookBarHeight + 16 : 16

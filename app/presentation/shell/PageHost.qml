@@ -55,7 +55,12 @@ FocusScope {
         default:
             loader.setSource(Qt.resolvedUrl("ErrorPage.qml"))
         }
-        if (visible)
+        if (visible) {
             loader.forceActiveFocus()
+            Qt.callLater(root.announceTitle)
+        }
     }
+
+    // A screen reader hears the new page's title first.
+    function announceTitle() { if (root.focusStack !== null) root.focusStack.announceTitle(loader.item) }
 }
