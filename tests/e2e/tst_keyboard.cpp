@@ -3,7 +3,10 @@
 // into cook mode and out of it past the question that guards a running timer, the ingredients
 // sheet, and the tab shortcuts. Every step is a key press; the test only reads what the window
 // shows and where the focus is.
+#include "application/app_container.h"
+#include "application/theme_mode_controller.h"
 #include "core/router.h"
+#include "core/theme.h"
 #include "entry.h"
 #include "services/fake_system_appearance.h"
 #include "window_items.h"
@@ -33,6 +36,7 @@ private slots:
     void gridRecipeAndBackByKeys();
     void cookModeByKeysKeepsTheTimer();
     void tabShortcuts();
+    void cookModeScreenshots();
 
 private:
     void start();
@@ -98,7 +102,8 @@ void TestKeyboard::screenshot(const QString &name) {
 void TestKeyboard::openRecipeByKeys() {
     key(Qt::Key_F, Qt::ControlModifier);
     QTRY_COMPARE(focused(), shownNamed(QStringLiteral("searchField")));
-    QTest::keyClicks(m_app->window(), QStringLiteral("egg"));
+    for (const char c : {'e', 'g', 'g'})
+        QTest::keyClick(m_app->window(), c);
     // Typing keeps the focus in the field, whatever the grid does meanwhile.
     QCOMPARE(focused(), shownNamed(QStringLiteral("searchField")));
     key(Qt::Key_Down);
@@ -216,6 +221,58 @@ void TestKeyboard::tabShortcuts() {
     key(Qt::Key_4, Qt::ControlModifier);
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/shopping"));
     QCOMPARE(m_app->router().depth(), 0);
+}
+
+// Cook mode's new views in both themes at 1280 and 600 pixels, in build/screenshots/ for a
+// person to look at: the "Time's up" banner with the strip, the leave question, the sheet.
+void TestKeyboard::cookModeScreenshots() {
+    start();
+    m_app->router().open(QStringLiteral("/recipe/27"));
+    m_app->router().open(QStringLiteral("/recipe/27/cook"));
+    QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
+    QObject *cook =
+        m_app->window()->contentItem()->findChildren<QObject *>(QStringLiteral("cookModeState")).last();
+    // Step 3 names ten seconds: start it, go on to step 4 and let it run out there.
+    QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 2)));
+    QTRY_COMPARE(cook->property("currentStep").toInt(), 2);
+    tabTo(shownNamed(QStringLiteral("countdownMain")), 12);
+    key(Qt::Key_Space);
+    key(Qt::Key_Right);
+    QTRY_COMPARE(cook->property("currentStep").toInt(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(shownNamed(QStringLiteral("timeUpBanner")), 30000);
+    // One more running, for the question.
+    QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 0)));
+    QTRY_COMPARE(cook->property("currentStep").toInt(), 0);
+    tabTo(shownNamed(QStringLiteral("countdownMain")), 12);
+    key(Qt::Key_Space);
+    QTRY_COMPARE(cook->property("runningCount").toInt(), 1);
+    QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 1)));
+    QTRY_COMPARE(cook->property("currentStep").toInt(), 1);
+
+    for (const bool dark : {false, true}) {
+        m_app->container().themeModeProvider()->set(dark ? ThemeMode::Dark : ThemeMode::Light);
+        QTRY_COMPARE(m_app->theme().dark(), dark);
+        for (const int width : {1280, 600}) {
+            m_app->window()->resize(width, 800);
+            QTRY_COMPARE(m_app->window()->width(), width);
+            const QString suffix = QStringLiteral("%1-%2").arg(width).arg(dark ? "dark" : "light");
+            QTest::qWait(400); // the theme's cross-fade
+            screenshot(QStringLiteral("cook-banner-") + suffix);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(shownNamed(QStringLiteral("confirmCancel")));
+            QTest::qWait(300);
+            screenshot(QStringLiteral("cook-leave-") + suffix);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!shownNamed(QStringLiteral("confirmCancel")));
+            tabTo(shownNamed(QStringLiteral("ingredientsButton")));
+            key(Qt::Key_Return);
+            QTRY_VERIFY(shownNamed(QStringLiteral("sheetContent")));
+            QTest::qWait(400);
+            screenshot(QStringLiteral("cook-sheet-") + suffix);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!shownNamed(QStringLiteral("sheetContent")));
+        }
+    }
 }
 
 QTEST_MAIN(TestKeyboard)

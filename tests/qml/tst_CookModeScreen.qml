@@ -31,9 +31,20 @@ Item {
             return { screen: screen, state: state, view: findChild(screen, "cookView") }
         }
 
+        // Moves to `step` and waits until the pager has come to rest there: only that page
+        // is shown.
         function goTo(cook, step) {
             cook.state.goTo(step)
             tryCompare(cook.state, "currentStep", step)
+            const pager = findChild(cook.screen, "cookPager")
+            tryVerify(() => {
+                for (let i = 0; i < cook.state.stepCount; ++i) {
+                    const page = pager.itemAtIndex(i)
+                    if (page !== null && page.visible !== (i === step))
+                        return false
+                }
+                return true
+            })
         }
 
         function within(item, ancestor) {

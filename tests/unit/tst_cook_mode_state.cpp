@@ -526,8 +526,9 @@ void TestCookModeState::leaveAnswers() {
     QVERIFY(!state->confirmingLeave());
     QCOMPARE(m_router->location(), location);
     QCOMPARE(m_messages->isVisible() ? m_messages->text() : QString(), message);
+    // Stopped by disposing it (the fake only records that), or left running.
     QCOMPARE(running->disposed, leave);
-    QCOMPARE(running->running(), !leave);
+    QVERIFY(leave || running->running());
 
     if (!leave) {
         // Kept: the next way out asks again.

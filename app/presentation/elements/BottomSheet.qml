@@ -34,7 +34,11 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: windowHeight - height * reveal
 
-    onAboutToShow: fraction = openFraction
+    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
+    // control that opened this one instead, when that is still shown.
+    property Item opener: null
+    onAboutToShow: { fraction = openFraction; opener = parent ? parent.Window.activeFocusItem : null }
+    onClosed: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason)
 
     enter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: Motion.standard; easing.type: Easing.OutCubic }
@@ -113,7 +117,7 @@ T.Popup {
             clip: true
             focus: true
             activeFocusOnTab: true
-            Accessible.role: Accessible.ScrollArea
+            Accessible.role: Accessible.Pane
             Accessible.name: root.title
 
             readonly property real maxY: Math.max(0, contentHeight - height)

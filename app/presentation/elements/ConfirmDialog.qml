@@ -25,6 +25,11 @@ T.Dialog {
     bottomPadding: message !== "" ? Metrics.space6 : 0
 
     onOpened: cancelButton.forceActiveFocus()
+    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
+    // control that opened this one instead, when that is still shown.
+    property Item opener: null
+    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
+    onClosed: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason)
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)

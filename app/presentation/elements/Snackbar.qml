@@ -54,7 +54,8 @@ Rectangle {
         if (!showing || hasFocusInside)
             return
         returnFocusTo = Window.activeFocusItem
-        (actionButton.visible ? actionButton : closeButton).forceActiveFocus(Qt.ShortcutFocusReason)
+        const target = actionButton.visible ? actionButton : closeButton
+        target.forceActiveFocus(Qt.ShortcutFocusReason)
     }
 
     function giveFocusBack() {
@@ -123,8 +124,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: buttonRow.width
         height: buttonRow.height
-        // Escape here dismisses the message rather than leaving the page.
-        Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape
+        // Escape here dismisses the message rather than leaving the page: each button claims
+        // it before the window's back shortcut.
         Keys.onEscapePressed: root.host.dismiss()
 
         Row {
@@ -137,6 +138,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 // A click leaves the focus where it was; Tab and F6 still reach it.
                 focusPolicy: Qt.TabFocus
+                Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape
                 visible: root.host !== null && root.host.hasAction
                 text: root.host ? root.host.actionLabel : ""
                 toolTip: text === "Undo" ? "Undo (Ctrl+Z)" : ""
@@ -148,6 +150,7 @@ Rectangle {
                 objectName: "snackbarClose"
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.TabFocus
+                Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape
                 iconName: "close"
                 iconColor: Theme.inverseOnSurface
                 toolTip: "Dismiss"
