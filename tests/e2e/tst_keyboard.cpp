@@ -56,6 +56,15 @@ private:
     // Presses Tab until `item` has the focus; fails after `limit` presses.
     void tabTo(QQuickItem *item, int limit = 40);
     void openRecipeByKeys();
+    // The state of the cook mode shown: an object of the screen that holds the view.
+    [[nodiscard]] QObject *cookState() const {
+        for (QQuickItem *it = shownNamed(QStringLiteral("cookView")); it; it = it->parentItem()) {
+            if (auto *state = it->findChild<QObject *>(QStringLiteral("cookModeState"),
+                                                      Qt::FindDirectChildrenOnly))
+                return state;
+        }
+        return nullptr;
+    }
     void screenshot(const QString &name);
 
     QTemporaryDir m_home;
@@ -154,10 +163,8 @@ void TestKeyboard::cookModeByKeysKeepsTheTimer() {
     tabTo(startCook);
     key(Qt::Key_Return);
     QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
-    const auto states =
-        m_app->window()->contentItem()->findChildren<QObject *>(QStringLiteral("cookModeState"));
-    QVERIFY(!states.isEmpty());
-    QObject *cook = states.last();
+    QObject *cook = cookState();
+    QVERIFY(cook);
 
     // Tab reaches step 1's Start; Space starts it; Space on the page turns to step 2.
     QQuickItem *start = shownNamed(QStringLiteral("countdownMain"));
@@ -230,8 +237,8 @@ void TestKeyboard::cookModeScreenshots() {
     m_app->router().open(QStringLiteral("/recipe/27"));
     m_app->router().open(QStringLiteral("/recipe/27/cook"));
     QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
-    QObject *cook =
-        m_app->window()->contentItem()->findChildren<QObject *>(QStringLiteral("cookModeState")).last();
+    QObject *cook = cookState();
+    QVERIFY(cook);
     // Step 3 names ten seconds: start it, go on to step 4 and let it run out there.
     QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 2)));
     QTRY_COMPARE(cook->property("currentStep").toInt(), 2);

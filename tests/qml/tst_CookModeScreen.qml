@@ -40,7 +40,7 @@ Item {
             tryVerify(() => {
                 for (let i = 0; i < cook.state.stepCount; ++i) {
                     const page = pager.itemAtIndex(i)
-                    if (page !== null && page.visible !== (i === step))
+                    if (page !== null && page.shown !== (i === step))
                         return false
                 }
                 return true
@@ -213,6 +213,19 @@ Item {
             verify(clock.font.pixelSize > text.font.pixelSize)
             testRoot.width = 1280
             testRoot.height = 800
+        }
+
+        // A narrower window keeps the step shown in the pager's view.
+        function test_resizing_keeps_the_step_in_view() {
+            const cook = open()
+            goTo(cook, 1)
+            testRoot.width = 600
+            const pager = findChild(cook.screen, "cookPager")
+            waitForItemPolished(pager)
+            const text = findChild(pageOf(pager.itemAtIndex(1)), "stepText")
+            tryVerify(() => { const p = text.mapToItem(pager, 0, 0); return p.x >= 0 && p.x + text.width <= pager.width })
+            verify(text.visible)
+            testRoot.width = 1280
         }
 
         function test_ingredients_sheet_keeps_focus_and_scrolls() {

@@ -233,8 +233,9 @@ FocusScope {
 
                     objectName: "stepPage"
                     // Only the step shown is in the Tab order and the accessibility tree; its
-                    // neighbours show only while the pager moves between them.
-                    visible: index === cook.currentStep || pager.moving || move.running
+                    // neighbours show their content only while the pager moves between them.
+                    // (The page itself stays visible: the pager lays out visible pages only.)
+                    readonly property bool shown: index === cook.currentStep || pager.moving || move.running
                     width: pager.width
                     height: pager.height
                     contentWidth: width
@@ -246,6 +247,7 @@ FocusScope {
 
                     Column {
                         id: column
+                        visible: page.shown
                         x: (page.width - width) / 2
                         y: 24
                         width: Math.max(0, Math.min(view.stepPixelSize * 26, page.width - 48))

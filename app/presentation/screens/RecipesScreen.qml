@@ -83,8 +83,8 @@ FocusScope {
                 onTextChanged: screenState.query = text
                 onCleared: screenState.clearSearch()
                 // Down or Enter goes to the first result; typing never moves the focus.
-                Keys.onDownPressed: grid.moveFocus(0, false)
-                onAccepted: grid.moveFocus(0, false)
+                Keys.onDownPressed: catalogView.item.moveFocus(0, false)
+                onAccepted: catalogView.item.moveFocus(0, false)
                 Component.onCompleted: {
                     text = screenState.query
                     root.searchField = search

@@ -39,7 +39,7 @@ Flow {
 
     // The focus goes to the button first, so the print dialog gives it back there.
     Shortcut {
-        sequence: StandardKey.Print
+        sequences: [StandardKey.Print]
         enabled: root.visible && printButton.enabled
         onActivated: { printButton.forceActiveFocus(Qt.ShortcutFocusReason); state.print() }
     }

@@ -15,7 +15,7 @@ FocusScope {
 
     // Ctrl+Z takes back the last removal or clearing while its "Undo" is offered.
     Shortcut {
-        sequence: StandardKey.Undo
+        sequences: [StandardKey.Undo]
         enabled: root.visible && Messages.visible && Messages.hasAction && Messages.actionLabel === "Undo"
         onActivated: Messages.trigger()
     }

@@ -30,7 +30,7 @@ Window {
             // Kept alive under stacked pages, which hide it.
             visible: Router.depth === 0
             enabled: visible
-            onVisibleChanged: if (visible && !focusStack.restore(shell)) shell.forceActiveFocus()
+            onVisibleChanged: if (visible && !windowFocus.restore(shell)) shell.forceActiveFocus()
         }
 
         Repeater {
@@ -47,7 +47,7 @@ Window {
                 pageId: routeId
                 pageIdText: routeIdText
                 pageLocation: location
-                focusStack: focusStack
+                focusStack: windowFocus
                 visible: index === Router.depth - 1
                 enabled: visible
             }
@@ -127,7 +127,7 @@ Window {
 
     // Each layer remembers its last focused control, to give the focus back to it.
     FocusStack {
-        id: focusStack
+        id: windowFocus
         window: window
     }
 
