@@ -242,6 +242,7 @@ void TestKeyboard::cookModeScreenshots() {
     // Step 3 names ten seconds: start it, go on to step 4 and let it run out there.
     QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 2)));
     QTRY_COMPARE(cook->property("currentStep").toInt(), 2);
+    QTRY_VERIFY(shownNamed(QStringLiteral("countdownMain")));
     tabTo(shownNamed(QStringLiteral("countdownMain")), 12);
     key(Qt::Key_Space);
     key(Qt::Key_Right);
@@ -250,6 +251,7 @@ void TestKeyboard::cookModeScreenshots() {
     // One more running, for the question.
     QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 0)));
     QTRY_COMPARE(cook->property("currentStep").toInt(), 0);
+    QTRY_VERIFY(shownNamed(QStringLiteral("countdownMain")));
     tabTo(shownNamed(QStringLiteral("countdownMain")), 12);
     key(Qt::Key_Space);
     QTRY_COMPARE(cook->property("runningCount").toInt(), 1);
@@ -264,6 +266,8 @@ void TestKeyboard::cookModeScreenshots() {
             QTRY_COMPARE(m_app->window()->width(), width);
             const QString suffix = QStringLiteral("%1-%2").arg(width).arg(dark ? "dark" : "light");
             QTest::qWait(400); // the theme's cross-fade
+            // The step shown stays in view through the resize.
+            QTRY_VERIFY(shownNamed(QStringLiteral("stepText")));
             screenshot(QStringLiteral("cook-banner-") + suffix);
             key(Qt::Key_Escape);
             QTRY_VERIFY(shownNamed(QStringLiteral("confirmCancel")));

@@ -232,10 +232,11 @@ FocusScope {
                     readonly property QtObject countdown: cook.timerFor(index)
 
                     objectName: "stepPage"
-                    // Only the step shown is in the Tab order and the accessibility tree; its
-                    // neighbours show their content only while the pager moves between them.
-                    // (The page itself stays visible: the pager lays out visible pages only.)
-                    readonly property bool shown: index === cook.currentStep || pager.moving || move.running
+                    // Only a page in the pager's view shows its content, so the pages beside it
+                    // are out of the Tab order and the accessibility tree; while the pager moves,
+                    // both pages in view show. (The page itself stays visible: the pager lays out
+                    // visible pages only.)
+                    readonly property bool shown: x + width > pager.contentX + 1 && x < pager.contentX + pager.width - 1
                     width: pager.width
                     height: pager.height
                     contentWidth: width
