@@ -25,6 +25,8 @@ public:
         return S::stepTimerChip(n, clock);
     }
     Q_INVOKABLE QString stepTimerChipFinished(int n) const { return S::stepTimerChipFinished(n); }
+    Q_INVOKABLE QString stopRunningTimers(int n) const { return S::stopRunningTimers(n); }
+    Q_INVOKABLE QString goToStep(int n) const { return S::goToStep(n); }
     Q_INVOKABLE QString timerFor(const QString &label) const { return S::timerFor(label); }
     Q_INVOKABLE QString alcoholWarningTitle(const QStringList &words) const {
         return S::alcoholWarningTitle(words);

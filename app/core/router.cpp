@@ -8,8 +8,10 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -207,6 +209,10 @@ void Router::pushPage(const QString &location, const Match &match) {
 
 void Router::go(const QString &location) {
     const Match target = match(location);
+    const auto &stack = m_pages->pages();
+    const int kept = target.kind != Tab && !stack.isEmpty() && stack.first().location == location ? 1 : 0;
+    if (holdLeave(kept, [this, location] { go(location); }))
+        return;
     change([&] {
         if (target.kind == Tab) {
             switchTab(target.tab);
@@ -240,6 +246,8 @@ void Router::open(const QString &location) {
 bool Router::back() {
     if (depth() == 0)
         return false;
+    if (holdLeave(depth() - 1, [this] { back(); }))
+        return true;
     change([&] { m_pages->pop(); });
     return true;
 }
@@ -247,10 +255,59 @@ bool Router::back() {
 void Router::selectTab(int index) {
     if (index < 0 || index >= kTabCount)
         return;
+    if (holdLeave(0, [this, index] { selectTab(index); }))
+        return;
     const bool reselected = index == m_currentTab;
     change([&] { switchTab(index); });
     if (reselected)
         emit tabReselected(index);
+}
+
+void Router::setLeaveGuard(QObject *owner, const QString &location,
+                           std::function<bool()> holds) {
+    m_guardOwner = owner;
+    m_guardLocation = location;
+    m_guardHolds = std::move(holds);
+    m_heldLeave = nullptr;
+}
+
+void Router::clearLeaveGuard(QObject *owner) {
+    if (m_guardOwner != owner)
+        return;
+    m_guardOwner = nullptr;
+    m_guardLocation.clear();
+    m_guardHolds = nullptr;
+    m_heldLeave = nullptr;
+}
+
+bool Router::holdLeave(int keptRows, std::function<void()> retry) {
+    if (!m_guardOwner || !m_guardHolds)
+        return false;
+    const auto &pages = m_pages->pages();
+    bool removed = false;
+    for (int row = std::max(keptRows, 0); row < int(pages.size()); ++row)
+        removed = removed || pages.at(row).location == m_guardLocation;
+    if (!removed || !m_guardHolds())
+        return false;
+    // A second request while the user is asked replaces the first: the latest one is meant.
+    m_heldLeave = std::move(retry);
+    emit leaveHeld();
+    return true;
+}
+
+void Router::resumeLeave() {
+    std::function<void()> held = std::exchange(m_heldLeave, nullptr);
+    if (!held)
+        return;
+    // The user chose to leave: the guard has had its say.
+    const std::function<bool()> holds = std::exchange(m_guardHolds, nullptr);
+    held();
+    if (m_guardOwner)
+        m_guardHolds = holds;
+}
+
+void Router::dropLeave() {
+    m_heldLeave = nullptr;
 }
 
 void Router::setInstance(Router *router) {

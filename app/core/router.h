@@ -3,8 +3,11 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QPointer>
 #include <QtGlobal>
 #include <qqmlregistration.h>
+
+#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -120,6 +123,18 @@ public:
     // tab shown now, the branch returns to its initial location and tabReselected is emitted.
     Q_INVOKABLE void selectTab(int index);
 
+    // A page that must ask before it is left. While `holds()` is true, any go, back or tab
+    // switch that would remove the page at `location` is held back and `leaveHeld` is emitted
+    // instead; the owner asks the user and then calls resumeLeave() or dropLeave(). One guard
+    // at a time; it goes with its owner.
+    void setLeaveGuard(QObject *owner, const QString &location, std::function<bool()> holds);
+    void clearLeaveGuard(QObject *owner);
+    // Runs the navigation held back, without asking again.
+    Q_INVOKABLE void resumeLeave();
+    // Forgets the navigation held back: the page stays.
+    Q_INVOKABLE void dropLeave();
+    [[nodiscard]] bool leavePending() const { return bool(m_heldLeave); }
+
     static void setInstance(Router *router);
     [[nodiscard]] static Router *instance();
     static Router *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -131,8 +146,14 @@ signals:
     void canGoBackChanged();
     void builtTabsChanged();
     void tabReselected(int index);
+    // A navigation would remove the guarded page and was held back.
+    void leaveHeld();
 
 private:
+    // True when a navigation keeping only the `keptRows` lowest pages would remove the guarded
+    // page and the guard holds it: `retry` is kept for resumeLeave() and leaveHeld emitted.
+    bool holdLeave(int keptRows, std::function<void()> retry);
+
     // Runs a change of the stack or tab and emits the signals of whatever changed.
     template <typename F> void change(F &&mutate);
     void switchTab(int index);
@@ -142,4 +163,8 @@ private:
     int m_currentTab = 0;
     QList<bool> m_builtTabs;
     int m_nextKey = 1;
+    QPointer<QObject> m_guardOwner;
+    QString m_guardLocation;
+    std::function<bool()> m_guardHolds;
+    std::function<void()> m_heldLeave;
 };

@@ -45,6 +45,14 @@ QString S::stepTimerChipFinished(qsizetype n) {
     return stepTimerChip(n, u"Time's up"_s);
 }
 
+QString S::stopRunningTimers(qsizetype n) {
+    return n == 1 ? u"Stop 1 running timer?"_s : u"Stop %1 running timers?"_s.arg(n);
+}
+
+QString S::goToStep(qsizetype n) {
+    return u"Go to step %1"_s.arg(n);
+}
+
 QString S::timerFor(const QString &label) {
     return u"Timer: "_s + label;
 }

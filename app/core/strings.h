@@ -25,6 +25,10 @@ public:
     [[nodiscard]] static QString stepTimerChip(qsizetype n, const QString &clock);
     // "Step {n}: Time's up", the chip of a finished countdown.
     [[nodiscard]] static QString stepTimerChipFinished(qsizetype n);
+    // "Stop 1 running timer?" / "Stop {n} running timers?": leaving cook mode while they run.
+    [[nodiscard]] static QString stopRunningTimers(qsizetype n);
+    // "Go to step {n}", the action of a "Time's up" banner.
+    [[nodiscard]] static QString goToStep(qsizetype n);
     // "Timer: {label}" with a found step time's label.
     [[nodiscard]] static QString timerFor(const QString &label);
     // "Contains alcohol: {words}", the words joined with ", ".

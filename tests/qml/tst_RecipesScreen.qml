@@ -147,8 +147,9 @@ Item {
             compare(focused(), findChild(screen, data.next))
         }
 
-        // Narrowing to one style and back builds the cards around the survivors again; Tab
-        // still visits every card, then its heart, in result order.
+        // Narrowing to one style and back builds the cards around the survivors again; the
+        // arrows still visit every card in result order, Tab goes on from a card to its heart
+        // and from the heart out of the grid: the grid is one Tab stop.
         function test_tab_walks_the_cards_in_order_after_a_filter_round_trip() {
             const total = grid.count
             for (const name of ["Spicy & Bold", "All styles"]) {
@@ -165,15 +166,57 @@ Item {
                 verify(focused() === findChild(cardAt(i), "cardFace"), "card " + i + " has the focus, not " + focused())
                 keyClick(Qt.Key_Tab)
                 verify(focused() === findChild(cardAt(i), "favoriteButton"), "heart " + i + " has the focus, not " + focused())
-                tryVerify(() => !grid.tabOrderPending)
-                keyClick(Qt.Key_Tab)
+                keyClick(Qt.Key_Backtab)
+                keyClick(Qt.Key_Right)
             }
+            const face = findChild(cardAt(12), "cardFace")
+            tryVerify(() => focused() === face)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(focused().objectName !== "cardFace" && focused().objectName !== "favoriteButton", "Tab stayed in the grid: " + focused())
+            // Down goes one row on, Up back, Home to the first card.
+            keyClick(Qt.Key_Backtab)
+            keyClick(Qt.Key_Backtab)
+            tryVerify(() => focused() === face)
+            keyClick(Qt.Key_Down)
+            tryVerify(() => focused() === findChild(cardAt(12 + grid.columns), "cardFace"))
+            keyClick(Qt.Key_Up)
+            tryVerify(() => focused() === face)
+            keyClick(Qt.Key_Home)
+            tryVerify(() => focused() === findChild(cardAt(0), "cardFace"))
+        }
+
+        // Down and Enter in the search field go to the first result; typing stays in the field.
+        function test_search_field_hands_on_to_the_first_result_data() {
+            return [ { tag: "Down", key: Qt.Key_Down }, { tag: "Enter", key: Qt.Key_Return } ]
+        }
+
+        function test_search_field_hands_on_to_the_first_result(data) {
+            const search = findChild(screen, "searchField")
+            search.forceActiveFocus()
+            for (const key of [Qt.Key_P, Qt.Key_O, Qt.Key_R])
+                keyClick(key)
+            verify(search.activeFocus)
+            keyClick(data.key)
+            tryVerify(() => focused() === findChild(cardAt(0), "cardFace"))
         }
 
         function test_style_chips_are_a_single_choice() {
+            // The control's own check state is what Qt hands to screen readers.
             const chip = chipNamed("All styles")
             compare(chip.Accessible.role, Accessible.RadioButton)
-            compare(chip.Accessible.checked, true)
+            verify(chip.checkable)
+            compare(chip.checked, true)
+            compare(chipNamed("Spicy & Bold").checked, false)
+            chipNamed("Spicy & Bold").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(chipNamed("Spicy & Bold"), "checked", true)
+            compare(chip.checked, false)
+            // Pressed again, it shows what the screen chose, not a flip of its own.
+            keyClick(Qt.Key_Space)
+            compare(chipNamed("Spicy & Bold").checked, chipNamed("Spicy & Bold").selected)
+            mouseClick(chip)
+            tryCompare(chip, "checked", true)
             compare(findChild(screen, "proteinChip").Accessible.role, Accessible.ButtonMenu)
         }
 
@@ -182,13 +225,18 @@ Item {
             const region = findChild(screen, "resultCountRegion")
             verify(region)
             const spy = createTemporaryObject(announcements, testRoot, { target: region })
+            // What a screen reader hears: the status's name changing.
+            const count = findChild(screen, "resultCount")
+            const heard = createTemporaryObject(announcements, testRoot, { target: count.Accessible, signalName: "nameChanged" })
             const search = findChild(screen, "searchField")
             search.forceActiveFocus()
             for (const key of [Qt.Key_P, Qt.Key_O, Qt.Key_R, Qt.Key_K])
                 keyClick(key)
             spy.wait(5000)
             compare(spy.count, 1)
-            compare(spy.signalArguments[0][0], findChild(screen, "resultCount").text)
+            compare(spy.signalArguments[0][0], count.text)
+            compare(heard.count, 1)
+            compare(count.Accessible.name, count.text)
             compare(findChild(screen, "resultCount").Accessible.role, Accessible.StatusBar)
             wait(region.settleMs * 2)
             compare(spy.count, 1)

@@ -12,6 +12,8 @@ Item {
         Snackbar {}
     }
 
+    TextButton { id: elsewhere; objectName: "elsewhere"; text: "Elsewhere" }
+
     TestCase {
         name: "Snackbar"
         when: windowShown
@@ -36,6 +38,42 @@ Item {
             compare(runs, 1)
             compare(Messages.visible, false)
             tryCompare(bar, "visible", false)
+        }
+
+        // A click leaves the focus where it was; F6 brings it in and back; when the message goes
+        // with the focus in it (action or Escape), the focus goes back where it came from.
+        function test_focus_goes_in_and_back_data() {
+            return [ { tag: "F6 back", end: "back" }, { tag: "action", end: "action" }, { tag: "Escape", end: "escape" } ]
+        }
+
+        function test_focus_goes_in_and_back(data) {
+            const bar = createTemporaryObject(snackbar, testRoot)
+            elsewhere.forceActiveFocus(Qt.TabFocusReason)
+            Messages.show("1 item removed", "Undo", countRun)
+            tryCompare(bar, "opacity", 1)
+            bar.takeFocus()
+            const action = findChild(bar, "snackbarAction")
+            verify(action.activeFocus)
+            verify(bar.hasFocusInside)
+            if (data.end === "back")
+                bar.giveFocusBack()
+            else if (data.end === "action")
+                keyClick(Qt.Key_Return)
+            else
+                keyClick(Qt.Key_Escape)
+            verify(elsewhere.activeFocus)
+            compare(runs, data.end === "action" ? 1 : 0)
+            compare(Messages.visible, data.end === "back")
+        }
+
+        function test_click_leaves_the_focus_where_it_was() {
+            const bar = createTemporaryObject(snackbar, testRoot)
+            elsewhere.forceActiveFocus(Qt.TabFocusReason)
+            Messages.show("1 item removed", "Undo", countRun)
+            tryCompare(bar, "opacity", 1)
+            mouseClick(findChild(bar, "snackbarAction"))
+            compare(runs, 1)
+            verify(elsewhere.activeFocus)
         }
 
         function test_message_without_action_can_be_closed() {

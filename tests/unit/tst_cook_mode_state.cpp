@@ -23,6 +23,7 @@ class ManualCountdown final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool running READ running NOTIFY changed)
     Q_PROPERTY(bool finished READ finished NOTIFY changed)
+    Q_PROPERTY(bool started READ started NOTIFY changed)
 public:
     ManualCountdown(std::chrono::seconds duration, QString label, QObject *parent)
         : QObject(parent), duration(duration), label(std::move(label)) {}
@@ -33,11 +34,12 @@ public:
 
     [[nodiscard]] bool running() const { return m_running; }
     [[nodiscard]] bool finished() const { return m_finished; }
+    [[nodiscard]] bool started() const { return m_started; }
 
-    void start() { set(true, false); }
-    void pause() { set(false, false); }
-    void finish() { set(false, true); }
-    void reset() { set(false, false); }
+    void start() { set(true, false, true); }
+    void pause() { set(false, false, true); }
+    void finish() { set(false, true, true); }
+    void reset() { set(false, false, false); }
     // A tick that changes only the time left.
     void tick() { emit changed(); }
     Q_INVOKABLE void dispose() { disposed = true; }
@@ -52,13 +54,15 @@ signals:
     void changed();
 
 private:
-    void set(bool running, bool finished) {
+    void set(bool running, bool finished, bool started) {
         m_running = running;
         m_finished = finished;
+        m_started = started;
         emit changed();
     }
     bool m_running = false;
     bool m_finished = false;
+    bool m_started = false;
 };
 
 class FakeIdleInhibitor final : public IdleInhibitor {
@@ -123,6 +127,11 @@ private slots:
     void ticksLeaveTheStripAlone();
     void timeUpOnAnotherStepIsAnnounced();
     void finishSaysEnjoyAndGoesBack();
+    void leavingAsksWhileCountdownsRun_data();
+    void leavingAsksWhileCountdownsRun();
+    void leaveAnswers_data();
+    void leaveAnswers();
+    void timeUpBannerStaysUntilSeenOrDismissed();
     void closingStopsEveryCountdownAndLetsTheScreenBlank();
     void screenIsHeldOnlyForAFoundRecipe();
 
@@ -427,6 +436,137 @@ void TestCookModeState::finishSaysEnjoyAndGoesBack() {
     m_router->go(QStringLiteral("/"));
     state->finish();
     QCOMPARE(m_router->location(), QStringLiteral("/"));
+}
+
+// Which countdowns make leaving ask: started and not finished, paused ones too.
+void TestCookModeState::leavingAsksWhileCountdownsRun_data() {
+    QTest::addColumn<QStringList>("countdowns"); // per step with a time: run, pause, finish, -
+    QTest::addColumn<int>("running");
+
+    QTest::newRow("none started") << QStringList{"-", "-", "-"} << 0;
+    QTest::newRow("one running") << QStringList{"run", "-", "-"} << 1;
+    QTest::newRow("paused counts") << QStringList{"pause", "-", "-"} << 1;
+    QTest::newRow("finished does not") << QStringList{"finish", "-", "-"} << 0;
+    QTest::newRow("mixed") << QStringList{"run", "finish", "pause"} << 2;
+}
+
+void TestCookModeState::leavingAsksWhileCountdownsRun() {
+    QFETCH(QStringList, countdowns);
+    QFETCH(int, running);
+
+    m_router->open(QStringLiteral("/recipe/1"));
+    m_router->open(QStringLiteral("/recipe/9007199254740993/cook"));
+    auto state = makeState(QStringLiteral("/recipe/9007199254740993/cook"));
+    for (int step = 0; step < countdowns.size(); ++step) {
+        ManualCountdown *c = countdown(*state, step);
+        if (countdowns[step] == u"run")
+            c->start();
+        else if (countdowns[step] == u"pause")
+            (c->start(), c->pause());
+        else if (countdowns[step] == u"finish")
+            c->finish();
+    }
+    QCOMPARE(state->runningCount(), running);
+
+    QSignalSpy asking(state.get(), &CookModeState::confirmingLeaveChanged);
+    m_router->back();
+    QCOMPARE(state->confirmingLeave(), running > 0);
+    QCOMPARE(m_router->depth(), running > 0 ? 2 : 1);
+    QCOMPARE(asking.size(), running > 0 ? 1 : 0);
+}
+
+// Every way out asks the same question; the answers either keep everything as it was or stop
+// every countdown and go where the user was going ("Finish" with its message).
+void TestCookModeState::leaveAnswers_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("leave");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("message");
+
+    const QString cook = QStringLiteral("/recipe/1/cook");
+    for (const bool leave : {false, true}) {
+        const char *answer = leave ? "stop and leave" : "keep cooking";
+        QTest::addRow("back, %s", answer) << "back" << leave << (leave ? "/recipe/1" : cook) << "";
+        QTest::addRow("tab, %s", answer) << "tab" << leave << (leave ? "/shopping" : cook) << "";
+        QTest::addRow("view list, %s", answer)
+            << "go" << leave << (leave ? "/shopping" : cook) << "";
+        QTest::addRow("finish, %s", answer) << "finish" << leave << (leave ? "/recipe/1" : cook)
+                                            << (leave ? "Enjoy your bowl!" : "");
+    }
+}
+
+void TestCookModeState::leaveAnswers() {
+    QFETCH(QString, way);
+    QFETCH(bool, leave);
+    QFETCH(QString, location);
+    QFETCH(QString, message);
+
+    m_router->open(QStringLiteral("/recipe/1"));
+    m_router->open(QStringLiteral("/recipe/1/cook"));
+    auto state = makeState(QStringLiteral("/recipe/1/cook"));
+    ManualCountdown *running = countdown(*state, 1);
+    running->start();
+
+    if (way == u"back")
+        m_router->back();
+    else if (way == u"tab")
+        m_router->selectTab(3);
+    else if (way == u"go")
+        m_router->go(QStringLiteral("/shopping"));
+    else
+        state->finish();
+    QVERIFY(state->confirmingLeave());
+    QCOMPARE(m_router->location(), QStringLiteral("/recipe/1/cook"));
+    QVERIFY(!m_messages->isVisible());
+
+    if (leave)
+        state->stopAndLeave();
+    else
+        state->keepCooking();
+    QVERIFY(!state->confirmingLeave());
+    QCOMPARE(m_router->location(), location);
+    QCOMPARE(m_messages->isVisible() ? m_messages->text() : QString(), message);
+    // Stopped by disposing it (the fake only records that), or left running.
+    QCOMPARE(running->disposed, leave);
+    QVERIFY(leave || running->running());
+
+    if (!leave) {
+        // Kept: the next way out asks again.
+        m_router->back();
+        QVERIFY(state->confirmingLeave());
+    }
+}
+
+void TestCookModeState::timeUpBannerStaysUntilSeenOrDismissed() {
+    auto state = makeState(QStringLiteral("/recipe/9007199254740993/cook"));
+    QSignalSpy changed(state.get(), &CookModeState::timeUpStepsChanged);
+    for (int step = 0; step < 3; ++step)
+        countdown(*state, step)->start();
+
+    // Running out on the step shown: the panel says it, no banner.
+    countdown(*state, 0)->finish();
+    QCOMPARE(state->timeUpSteps(), QList<int>{});
+
+    state->settle(3);
+    countdown(*state, 2)->finish();
+    countdown(*state, 1)->finish();
+    QCOMPARE(state->timeUpSteps(), (QList<int>{1, 2}));
+    countdown(*state, 1)->tick();
+    QCOMPARE(state->timeUpSteps(), (QList<int>{1, 2}));
+
+    // Dismissed, and its step shown: both gone, and they stay gone on the way back.
+    state->dismissTimeUp(2);
+    QCOMPARE(state->timeUpSteps(), QList<int>{1});
+    state->settle(1);
+    QCOMPARE(state->timeUpSteps(), QList<int>{});
+    state->settle(3);
+    QCOMPARE(state->timeUpSteps(), QList<int>{});
+
+    // Started again and run out once more: a new banner.
+    countdown(*state, 2)->start();
+    countdown(*state, 2)->finish();
+    QCOMPARE(state->timeUpSteps(), QList<int>{2});
+    QCOMPARE(changed.size(), 5);
 }
 
 void TestCookModeState::closingStopsEveryCountdownAndLetsTheScreenBlank() {

@@ -58,6 +58,9 @@ private slots:
     void signalsFollowChanges();
     void tabsAreBuiltOnFirstShowAndKept();
     void reselectingTabReturnsToItsStart();
+    void leaveGuardHoldsWhatWouldRemoveItsPage_data();
+    void leaveGuardHoldsWhatWouldRemoveItsPage();
+    void leaveGuardGoesWithItsOwner();
     void qmlSeesSingleton();
 };
 
@@ -448,6 +451,76 @@ void TestRouter::qmlSeesSingleton() {
     }
     // The engine must not have deleted the router it was given.
     QCOMPARE(router.location(), QStringLiteral("/favorites"));
+}
+
+void TestRouter::leaveGuardHoldsWhatWouldRemoveItsPage_data() {
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QStringList>("stackAfterResume");
+
+    const QStringList cook{"/recipe/5", "/recipe/5/cook"};
+    QTest::newRow("back") << QStringList{"back"} << true << QStringList{"/recipe/5"};
+    QTest::newRow("tab switch") << QStringList{"tab:3"} << true << QStringList{};
+    QTest::newRow("go to a tab") << QStringList{"go:/shopping"} << true << QStringList{};
+    QTest::newRow("go elsewhere") << QStringList{"go:/settings"} << true
+                                  << QStringList{"/settings"};
+    QTest::newRow("open above") << QStringList{"open:/settings"} << false
+                                << cook + QStringList{"/settings"};
+    QTest::newRow("back from above") << QStringList{"open:/settings", "back"} << false << cook;
+}
+
+// Only navigations that would remove the guarded page are held; holding changes nothing, and
+// resuming runs the navigation that was held.
+void TestRouter::leaveGuardHoldsWhatWouldRemoveItsPage() {
+    QFETCH(QStringList, script);
+    QFETCH(bool, held);
+    QFETCH(QStringList, stackAfterResume);
+
+    Router router;
+    router.open("/recipe/5");
+    router.open("/recipe/5/cook");
+    QObject owner;
+    router.setLeaveGuard(&owner, "/recipe/5/cook", [] { return true; });
+    QSignalSpy asked(&router, &Router::leaveHeld);
+
+    run(router, script);
+    QCOMPARE(asked.size(), held ? 1 : 0);
+    QCOMPARE(router.leavePending(), held);
+    if (held) {
+        QCOMPARE(stackOf(router), (QStringList{"/recipe/5", "/recipe/5/cook"}));
+        router.resumeLeave();
+        QCOMPARE(asked.size(), 1);
+    }
+    QCOMPARE(stackOf(router), stackAfterResume);
+    QVERIFY(!router.leavePending());
+}
+
+void TestRouter::leaveGuardGoesWithItsOwner() {
+    Router router;
+    router.open("/recipe/5/cook");
+    bool holds = true;
+    auto owner = std::make_unique<QObject>();
+    router.setLeaveGuard(owner.get(), "/recipe/5/cook", [&holds] { return holds; });
+
+    // Dropped: the page stays, and the next attempt asks again.
+    QVERIFY(router.back());
+    router.dropLeave();
+    QVERIFY(!router.leavePending());
+    QCOMPARE(router.depth(), 1);
+
+    // A guard that does not hold lets the page go at once.
+    holds = false;
+    router.open("/recipe/5/cook");
+    QVERIFY(router.back());
+    QCOMPARE(router.depth(), 0);
+
+    // Once its owner is gone, the guard holds nothing, whatever it would answer.
+    holds = true;
+    router.open("/recipe/5/cook");
+    owner.reset();
+    QVERIFY(router.back());
+    QCOMPARE(router.depth(), 0);
+    QVERIFY(!router.leavePending());
 }
 
 QTEST_MAIN(TestRouter)

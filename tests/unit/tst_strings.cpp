@@ -61,6 +61,10 @@ void TstStrings::texts_data() {
         << S::removeFromFavorites(u"Tantanmen"_s) << u"Remove Tantanmen from favorites"_s;
     QTest::newRow("stepTimerChip") << S::stepTimerChip(2, u"9:55"_s) << u"Step 2: 9:55"_s;
     QTest::newRow("stepTimerChipFinished") << S::stepTimerChipFinished(3) << u"Step 3: Time's up"_s;
+    QTest::newRow("stopRunningTimers 1") << S::stopRunningTimers(1) << u"Stop 1 running timer?"_s;
+    QTest::newRow("stopRunningTimers 0") << S::stopRunningTimers(0) << u"Stop 0 running timers?"_s;
+    QTest::newRow("stopRunningTimers 3") << S::stopRunningTimers(3) << u"Stop 3 running timers?"_s;
+    QTest::newRow("goToStep") << S::goToStep(4) << u"Go to step 4"_s;
     QTest::newRow("timerFor") << S::timerFor(u"2\u20133 minutes"_s) << u"Timer: 2\u20133 minutes"_s;
 
     QTest::newRow("alcoholWarningTitle 3")

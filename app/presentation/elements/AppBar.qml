@@ -13,6 +13,8 @@ Rectangle {
     // either way.
     property bool routerBack: true
     property bool scrolled: false
+    // Qt.TabFocus where a click on back must leave the keyboard focus where it is.
+    property int backFocusPolicy: Qt.StrongFocus
 
     default property alias actions: actionRow.data
 
@@ -32,7 +34,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
+        objectName: "backButton"
         visible: root.showBack
+        focusPolicy: root.backFocusPolicy
         iconName: "arrow_back"
         iconColor: Theme.onSurface
         toolTip: "Back"
@@ -43,6 +47,7 @@ Rectangle {
     }
 
     Text {
+        objectName: "appBarTitle"
         anchors.left: parent.left
         anchors.leftMargin: root.showBack ? 56 : 16
         anchors.right: actionRow.left

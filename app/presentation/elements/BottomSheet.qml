@@ -34,7 +34,11 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: windowHeight - height * reveal
 
-    onAboutToShow: fraction = openFraction
+    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
+    // control that opened this one instead, when that is still shown.
+    property Item opener: null
+    onAboutToShow: { fraction = openFraction; opener = parent ? parent.Window.activeFocusItem : null }
+    onClosed: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason)
 
     enter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: Motion.standard; easing.type: Easing.OutCubic }
@@ -58,9 +62,27 @@ T.Popup {
         }
     }
 
-    contentItem: Item {
+    contentItem: FocusScope {
+        focus: true
         Accessible.role: Accessible.Dialog
         Accessible.name: root.title
+
+        // Dragging anywhere on the sheet, the handle or the content, first moves the sheet
+        // (up to `maxFraction`), then scrolls the content; dragging down scrolls the content
+        // back to its top first, then lowers the sheet.
+        DragHandler {
+            id: drag
+            property real last: 0
+            target: null
+            xAxis.enabled: false
+            onActiveChanged: if (active) last = 0; else root.settle()
+            onTranslationChanged: {
+                if (!active)
+                    return
+                root.dragBy(translation.y - last)
+                last = translation.y
+            }
+        }
 
         Item {
             id: handleArea
@@ -78,24 +100,46 @@ T.Popup {
                 color: Theme.onSurfaceVariant
                 opacity: 0.4
             }
-
-            DragHandler {
-                id: drag
-                property real startFraction: root.fraction
-                target: null
-                xAxis.enabled: false
-                onActiveChanged: active ? startFraction = root.fraction : root.settle()
-                onTranslationChanged: if (active) root.fraction = Math.max(0, Math.min(root.maxFraction, startFraction - translation.y / root.windowHeight))
-            }
         }
 
+        // The sheet's own keyboard: it takes the focus when the sheet opens and keeps it
+        // there (nothing behind the sheet is reachable by Tab), and the arrow and page keys,
+        // Home and End scroll the content.
         Flickable {
             id: flick
+            objectName: "sheetContent"
             anchors { left: parent.left; right: parent.right; top: handleArea.bottom; bottom: parent.bottom }
             contentWidth: width
             contentHeight: column.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds
+            // The drag handler above moves sheet and content together.
+            interactive: false
             clip: true
+            focus: true
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Pane
+            Accessible.name: root.title
+
+            readonly property real maxY: Math.max(0, contentHeight - height)
+            function scrollTo(y) { contentY = Math.max(0, Math.min(maxY, y)) }
+
+            Keys.onUpPressed: scrollTo(contentY - 40)
+            Keys.onDownPressed: scrollTo(contentY + 40)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_PageDown) scrollTo(contentY + height * 0.9)
+                else if (event.key === Qt.Key_PageUp) scrollTo(contentY - height * 0.9)
+                else if (event.key === Qt.Key_Home) scrollTo(0)
+                else if (event.key === Qt.Key_End) scrollTo(maxY)
+                else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {}
+                else return
+                event.accepted = true
+            }
+
+            WheelHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                orientation: Qt.Vertical
+                onWheel: (event) => flick.scrollTo(flick.contentY - (event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 48))
+            }
 
             Column {
                 id: column
@@ -103,6 +147,23 @@ T.Popup {
                 width: flick.width - 48
                 spacing: 8
             }
+        }
+    }
+
+    // A drag step of `dy` pixels (down positive) over sheet and content, as described above.
+    function dragBy(dy) {
+        let rest = dy
+        if (rest < 0) {
+            const room = (maxFraction - fraction) * windowHeight
+            const grow = Math.min(room, -rest)
+            if (grow > 0) fraction += grow / windowHeight
+            rest += grow
+            flick.scrollTo(flick.contentY - rest)
+        } else if (rest > 0) {
+            const back = Math.min(flick.contentY, rest)
+            flick.scrollTo(flick.contentY - back)
+            rest -= back
+            fraction = Math.max(0, fraction - rest / windowHeight)
         }
     }
 

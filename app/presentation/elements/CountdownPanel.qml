@@ -10,6 +10,10 @@ Item {
     property CountdownController controller: null
     // The clock's size: large in cook mode, small in the step timer dialog.
     property bool large: false
+    // The clock's pixel size; a view that scales its text with the window sets it.
+    property real clockPixelSize: (large ? Metrics.displayMedium : Metrics.displaySmall).pixelSize
+    // Qt.TabFocus where a click must leave the keyboard focus where it is (cook mode).
+    property int buttonFocusPolicy: Qt.StrongFocus
 
     readonly property bool finished: controller !== null && controller.finished
     readonly property bool running: controller !== null && controller.running
@@ -39,7 +43,7 @@ Item {
                 anchors.centerIn: parent
                 visible: !root.finished
                 text: root.controller !== null ? root.controller.clockText : ""
-                font.pixelSize: (root.large ? Metrics.displayMedium : Metrics.displaySmall).pixelSize
+                font.pixelSize: root.clockPixelSize
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
                 Accessible.role: Accessible.StaticText
@@ -70,6 +74,7 @@ Item {
             FilledButton {
                 id: mainButton
                 objectName: "countdownMain"
+                focusPolicy: root.buttonFocusPolicy
                 iconName: root.running ? "pause" : "play_arrow"
                 text: root.running ? "Pause" : (root.started && !root.finished ? "Resume" : "Start")
                 onClicked: root.running ? root.controller.pause() : root.controller.start()
@@ -77,12 +82,14 @@ Item {
             OutlinedButton {
                 id: minuteButton
                 objectName: "countdownAddMinute"
+                focusPolicy: root.buttonFocusPolicy
                 text: "+1 min"
                 onClicked: root.controller.addMinute()
             }
             OutlinedButton {
                 id: resetButton
                 objectName: "countdownReset"
+                focusPolicy: root.buttonFocusPolicy
                 visible: root.started
                 text: "Reset"
                 onClicked: root.controller.reset()

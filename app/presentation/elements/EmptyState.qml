@@ -28,6 +28,9 @@ Flickable {
 
     ScrollBar.vertical: AppScrollBar {}
 
+    // Gives the keyboard focus to the action button, when there is one.
+    function focusAction() { if (hasAction) actionButton.forceActiveFocus(Qt.TabFocusReason) }
+
     function runAction(hadFocus, visual) {
         root.action()
         if (hadFocus && !root.visible && root.focusAfterAction)
@@ -70,6 +73,7 @@ Flickable {
         }
         Item { width: 1; height: 24; visible: root.hasAction }
         TonalButton {
+            id: actionButton
             objectName: "emptyStateAction"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.hasAction

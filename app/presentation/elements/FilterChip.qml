@@ -40,13 +40,18 @@ T.AbstractButton {
 
     Behavior on leftPadding { NumberAnimation { duration: Motion.fast; easing.type: Easing.OutCubic } }
 
+    // The control's own check state carries the role and the checked state to screen
+    // readers (Qt's controls set both themselves). A click must not flip it: it follows
+    // `selected`, which the owner sets.
+    checkable: true
+    checked: selected
+    onToggled: checked = Qt.binding(() => root.selected)
+
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.role: exclusive ? Accessible.RadioButton : Accessible.CheckBox
     Accessible.name: text
     Accessible.description: toolTip
-    Accessible.checkable: true
-    Accessible.checked: selected
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

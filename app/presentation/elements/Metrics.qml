@@ -40,6 +40,8 @@ QtObject {
     readonly property real appBarHeight: 64
     readonly property real navigationBarHeight: 80
     readonly property real navigationRailWidth: 80
+    // Cook mode's bar of Previous and Next: a button and 16 pixels above and below it.
+    readonly property real cookBarHeight: buttonHeight + 32
     readonly property real buttonHeight: 48
     readonly property real textButtonHeight: 40
     readonly property real chipHeight: 32

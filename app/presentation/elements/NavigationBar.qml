@@ -60,6 +60,7 @@ FocusScope {
                 height: root.height
                 focus: index === root.focusedIndex
                 label: modelData.label
+                toolTip: modelData.label + " (Ctrl+" + (index + 1) + ")"
                 iconName: modelData.icon
                 selectedIconName: modelData.selectedIcon
                 selected: index === root.currentIndex

@@ -4,7 +4,8 @@ import Brothwell
 
 // One destination of the navigation bar or rail: the icon on a primary-container pill while
 // selected, an optional count badge, the label below. Focus is managed by the bar or rail.
-T.AbstractButton {
+// A tab button: a page tab for screen readers, checked while selected.
+T.TabButton {
     id: root
 
     property string label
@@ -14,7 +15,11 @@ T.AbstractButton {
     property int badge: 0
     property real indicatorWidth: 64
     property real indicatorTop: 12
+    // The hover tooltip: the label and the tab's shortcut.
+    property string toolTip
 
+    checked: selected
+    onToggled: checked = Qt.binding(() => root.selected)
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
     text: label
@@ -22,11 +27,8 @@ T.AbstractButton {
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
-    Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.description: badge > 0 ? String(badge) : ""
-    Accessible.selectable: true
-    Accessible.selected: selected
 
     background: Item {}
 
@@ -80,5 +82,11 @@ T.AbstractButton {
             color: root.selected ? Theme.onSurface : Theme.onSurfaceVariant
             Accessible.ignored: true
         }
+    }
+
+    ToolTipLoader {
+        target: root
+        text: root.toolTip
+        hovered: root.hovered
     }
 }

@@ -76,6 +76,7 @@ FocusScope {
                 height: 56
                 focus: index === root.focusedIndex
                 label: modelData.label
+                toolTip: modelData.label + " (Ctrl+" + (index + 1) + ")"
                 iconName: modelData.icon
                 selectedIconName: modelData.selectedIcon
                 selected: index === root.currentIndex

@@ -27,14 +27,16 @@ IconButton {
         objectName: "overflowMenu"
         x: root.width - width
 
+        // One item per entry, kept while the entries' texts and states change (as they do
+        // when an entry's action runs), so that the menu's own close is never lost with them.
         Repeater {
-            model: root.entries
+            model: root.entries.length
             delegate: PopupMenuItem {
-                required property var modelData
                 required property int index
-                text: modelData.text
-                enabled: modelData.enabled !== false
-                onTriggered: root.triggered(index)
+                text: root.entries[index].text
+                enabled: root.entries[index].enabled !== false
+                // Closed first: the entry's action may change the entries.
+                onTriggered: { menu.close(); root.triggered(index) }
             }
         }
     }

@@ -24,10 +24,12 @@ T.MenuItem {
     readonly property color contentColor: enabled ? Theme.onSurface
         : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
 
-    Accessible.role: Accessible.MenuItem
+    // The item's own check state tells screen readers which choice is current; it follows
+    // `chosen`, not the click.
+    checkable: choice
+    checked: chosen
+    onToggled: checked = Qt.binding(() => root.chosen)
     Accessible.name: text
-    Accessible.checkable: choice
-    Accessible.checked: chosen
 
     contentItem: Row {
         spacing: root.spacing
@@ -60,6 +62,19 @@ T.MenuItem {
             enabled: root.enabled
             hovered: root.hovered || root.highlighted
             pressed: root.down
+        }
+        // The keyboard's place in the menu: a ring in the focus colour, which stands 3:1 against
+        // the menu, where the state layer alone would be too faint to follow.
+        Rectangle {
+            objectName: "menuItemHighlight"
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: Metrics.radiusExtraSmall
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.focusRing
+            visible: root.highlighted && !root.hovered
+            Accessible.ignored: true
         }
     }
 }

@@ -19,7 +19,11 @@ Popup {
     padding: 24
     visible: PrintDialogHost.open
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: PrintDialogHost.cancel()
+    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
+    // control that opened this one instead, when that is still shown.
+    property Item opener: null
+    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
+    onClosed: { PrintDialogHost.cancel(); if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason) }
     onOpened: PrintDialogHost.hasDestinations ? printerBox.forceActiveFocus() : closeButton.forceActiveFocus()
 
     palette.base: Theme.surfaceContainerHighest

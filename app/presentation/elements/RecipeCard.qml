@@ -20,6 +20,8 @@ FocusScope {
     property int decodeWidth: 300
     // The colour behind the card, for its rounded picture corners.
     property color backdrop: Theme.background
+    // False in a grid for every card but the one Tab enters by: arrows move between them.
+    property bool tabStop: true
 
     // Follows only this recipe's membership in the favourites.
     readonly property bool favorite: favoriteFlag.favorite
@@ -59,7 +61,7 @@ FocusScope {
         anchors.fill: parent
         padding: 0
         focus: true
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: root.tabStop ? Qt.StrongFocus : Qt.ClickFocus
         hoverEnabled: true
         text: root.name
 
@@ -152,6 +154,7 @@ FocusScope {
         anchors.right: parent.right
         anchors.topMargin: 4
         anchors.rightMargin: 4
+        focusPolicy: root.tabStop ? Qt.StrongFocus : Qt.ClickFocus
         recipeId: root.recipeId
         recipeName: root.name
         favorite: root.favorite

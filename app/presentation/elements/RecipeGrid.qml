@@ -67,11 +67,23 @@ GridView {
     }
     onCountChanged: sortTimer.restart()
 
+    // One Tab stop into the grid: the card last focused (the first card at first); the arrow
+    // keys move between the cards, Home and End go to the first and the last.
+    readonly property int tabRow: focusedRow >= 0 && focusedRow < count ? focusedRow : 0
+    function moveFocus(row, onHeart) {
+        if (row < 0 || row >= count)
+            return
+        positionViewAtIndex(row, GridView.Contain)
+        focusRow(row, onHeart)
+    }
+
     // Keyboard focus on a card that leaves the model (a heart pressed on the favourites)
     // moves to the card now in its place, or to the last one, on the same part.
     property int focusedRow: -1
     function refocusRow(row, onHeart) { Qt.callLater(root.focusRow, row, onHeart) }
-    function focusRow(row, onHeart) { forceLayout(); const cell = count > 0 ? itemAtIndex(Math.min(row, count - 1)) : null; if (cell) cell.focusCard(onHeart) }
+    function focusRow(row, onHeart) { forceLayout(); const cell = count > 0 ? itemAtIndex(Math.min(row, count - 1)) : null; if (cell) cell.focusCard(onHeart); else focusLeftEmpty() }
+    // The focused card left and none is left to take the focus: the screen places it.
+    signal focusLeftEmpty()
 
     header: Item {
         width: root.innerWidth
@@ -112,6 +124,17 @@ GridView {
         // Above its neighbours while focused, so that nothing covers the focus ring.
         z: card.activeFocus ? 1 : 0
 
+        Keys.onLeftPressed: root.moveFocus(index - 1, card.heartFocused)
+        Keys.onRightPressed: root.moveFocus(index + 1, card.heartFocused)
+        Keys.onUpPressed: root.moveFocus(index - root.columns, card.heartFocused)
+        Keys.onDownPressed: root.moveFocus(index + root.columns, card.heartFocused)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Home) root.moveFocus(0, false)
+            else if (event.key === Qt.Key_End) root.moveFocus(root.count - 1, false)
+            else return
+            event.accepted = true
+        }
+
         RecipeCard {
             id: card
             width: root.tileWidth
@@ -123,6 +146,7 @@ GridView {
             alt: cell.alt
             hasAlcohol: cell.hasAlcohol
             decodeWidth: root.decodeWidth
+            tabStop: cell.index === root.tabRow
         }
     }
 }

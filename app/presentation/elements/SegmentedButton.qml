@@ -34,7 +34,9 @@ Item {
             id: repeater
             model: root.model
 
-            T.AbstractButton {
+            // A radio button of its own: the role and the checked state reach screen readers
+            // from the control itself, the selected one from the start.
+            T.RadioButton {
                 id: segment
 
                 required property var modelData
@@ -49,19 +51,19 @@ Item {
                 width: root.segmentWidth
                 height: parent.height
                 text: label
+                checked: selected
+                onToggled: checked = Qt.binding(() => segment.selected)
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 padding: 12
+                indicator: null
 
                 onClicked: root.activated(index)
                 Keys.onReturnPressed: root.activated(index)
                 Keys.onEnterPressed: root.activated(index)
                 Keys.onLeftPressed: root.focusSegment(index - 1)
                 Keys.onRightPressed: root.focusSegment(index + 1)
-                Accessible.role: Accessible.RadioButton
                 Accessible.name: label
-                Accessible.checkable: true
-                Accessible.checked: selected
 
                 background: Item {
                     // A stadium for the outer ends and plain sides where segments meet.

@@ -5,6 +5,9 @@ import Brothwell
 // above the bottom edge with the text, the action (if any) and a close button. It slides and
 // fades in with every new message and fades out when the host hides it; the host keeps the
 // last text readable for the fade. Put it last in the window's root item.
+// Keyboard: F6 (takeFocus / giveFocusBack) moves the focus to the message and back, Escape in
+// it dismisses it; a click on its buttons leaves the focus where it was. When the message goes
+// with the focus in it, the focus goes back to where it came from, else to `fallbackFocus()`.
 Rectangle {
     id: root
 
@@ -15,6 +18,11 @@ Rectangle {
     property real maximumWidth: 600
 
     readonly property bool showing: host !== null && host.visible
+    readonly property bool hasFocusInside: buttons.activeFocus
+    // Called to place the focus when the control it came from is gone.
+    property var fallbackFocus: null
+    // The control that had the focus before it moved into the message.
+    property Item returnFocusTo: null
     readonly property int serial: host ? host.serial : 0
     property real slide: 0
 
@@ -32,7 +40,32 @@ Rectangle {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: host ? host.text : ""
 
-    onShowingChanged: showing ? enter.restart() : leave.restart()
+    onShowingChanged: {
+        if (showing) {
+            enter.restart()
+            return
+        }
+        leave.restart()
+        if (hasFocusInside)
+            giveFocusBack()
+    }
+
+    function takeFocus() {
+        if (!showing || hasFocusInside)
+            return
+        returnFocusTo = Window.activeFocusItem
+        const target = actionButton.visible ? actionButton : closeButton
+        target.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+
+    function giveFocusBack() {
+        const back = returnFocusTo
+        returnFocusTo = null
+        if (back !== null && back.visible && back.enabled)
+            back.forceActiveFocus(Qt.ShortcutFocusReason)
+        else if (fallbackFocus)
+            fallbackFocus()
+    }
     onSerialChanged: if (showing) enter.restart()
 
     ParallelAnimation {
@@ -84,28 +117,45 @@ Rectangle {
         Accessible.ignored: true
     }
 
-    Row {
+    FocusScope {
         id: buttons
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 0
+        width: buttonRow.width
+        height: buttonRow.height
+        // Escape here dismisses the message rather than leaving the page: each button claims
+        // it before the window's back shortcut.
+        Keys.onEscapePressed: root.host.dismiss()
 
-        TextButton {
-            objectName: "snackbarAction"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.host !== null && root.host.hasAction
-            text: root.host ? root.host.actionLabel : ""
-            contentColor: Theme.inversePrimary
-            onClicked: root.host.trigger()
-        }
-        IconButton {
-            objectName: "snackbarClose"
-            anchors.verticalCenter: parent.verticalCenter
-            iconName: "close"
-            iconColor: Theme.inverseOnSurface
-            toolTip: "Dismiss"
-            onClicked: root.host.dismiss()
+        Row {
+            id: buttonRow
+            spacing: 0
+
+            TextButton {
+                id: actionButton
+                objectName: "snackbarAction"
+                anchors.verticalCenter: parent.verticalCenter
+                // A click leaves the focus where it was; Tab and F6 still reach it.
+                focusPolicy: Qt.TabFocus
+                Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape
+                visible: root.host !== null && root.host.hasAction
+                text: root.host ? root.host.actionLabel : ""
+                toolTip: text === "Undo" ? "Undo (Ctrl+Z)" : ""
+                contentColor: Theme.inversePrimary
+                onClicked: root.host.trigger()
+            }
+            IconButton {
+                id: closeButton
+                objectName: "snackbarClose"
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.TabFocus
+                Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape
+                iconName: "close"
+                iconColor: Theme.inverseOnSurface
+                toolTip: "Dismiss"
+                onClicked: root.host.dismiss()
+            }
         }
     }
 }

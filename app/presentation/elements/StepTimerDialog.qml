@@ -34,7 +34,11 @@ T.Dialog {
     // The length is taken once, when the dialog is built; the countdown starts at once.
     Component.onCompleted: { countdown.durationSeconds = root.seconds; countdown.start() }
     onOpened: panel.forceActiveFocus()
-    onClosed: { countdown.dispose(); root.destroy() }
+    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
+    // control that opened this one instead, when that is still shown.
+    property Item opener: null
+    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
+    onClosed: { countdown.dispose(); if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason); root.destroy() }
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)

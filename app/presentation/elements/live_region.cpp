@@ -1,6 +1,5 @@
 #include "live_region.h"
 
-#include <QAccessible>
 
 LiveRegion::LiveRegion(QObject *parent) : QObject(parent) {
     m_timer.setSingleShot(true);
@@ -27,6 +26,7 @@ void LiveRegion::setText(const QString &text) {
     emit textChanged();
     if (first) {
         m_announced = text;
+        emit announced(text);
         return;
     }
     m_timer.start();
@@ -44,9 +44,5 @@ void LiveRegion::announce() {
     if (m_text == m_announced)
         return;
     m_announced = m_text;
-    if (m_target) {
-        QAccessibleEvent nameChanged(m_target, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&nameChanged);
-    }
     emit announced(m_text);
 }

@@ -9,9 +9,10 @@
 
 // A polite live region: when `text` changes, assistive technology is told once the text has
 // settled (a burst of changes, such as typing into a search field, makes one announcement of
-// the final text), without taking focus. Qt Quick has no live-region property of its own, so
-// this sends the accessibility events a screen reader watches on a status object: give the
-// `target` item the StatusBar role and `text` as its name.
+// the final text), without taking focus. Qt Quick has no live-region property of its own: give
+// the `target` item the StatusBar role and bind its accessible name to `announcedText`, which
+// follows `text` only once it has settled; the name change is the event a screen reader hears.
+// (A name bound to the text itself would be announced at every change.)
 class LiveRegion : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +21,8 @@ class LiveRegion : public QObject {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // How long the text must stay unchanged before it is announced.
     Q_PROPERTY(int settleMs READ settleMs WRITE setSettleMs NOTIFY settleMsChanged)
+    // The text as last announced: the first text, then each settled one.
+    Q_PROPERTY(QString announcedText READ announcedText NOTIFY announced)
 
 public:
     explicit LiveRegion(QObject *parent = nullptr);
@@ -30,6 +33,7 @@ public:
     [[nodiscard]] QString text() const { return m_text; }
     void setText(const QString &text);
     [[nodiscard]] int settleMs() const { return m_timer.interval(); }
+    [[nodiscard]] QString announcedText() const { return m_announced; }
     void setSettleMs(int ms);
 
 signals:

@@ -58,6 +58,9 @@ FocusScope {
             id: view
             objectName: "cookView"
             focus: true
+            // The step text grows with the window (24 pixels at least, 36 at 1280 x 800) and
+            // its column with it, about 26 ems, so that lines stay comfortable to read.
+            readonly property real stepPixelSize: Math.round(Math.max(24, Math.min(44, pager.width / 36, pager.height / 16)))
             // The keys work at once, however the page was reached.
             Component.onCompleted: forceActiveFocus()
 
@@ -70,8 +73,11 @@ FocusScope {
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 title: cook.recipeName
                 showBack: true
+                // Buttons clicked here leave the keys with the page; Tab still reaches them.
+                backFocusPolicy: Qt.TabFocus
                 TextButton {
                     objectName: "ingredientsButton"
+                    focusPolicy: Qt.TabFocus
                     iconName: "list"
                     text: "Ingredients"
                     onClicked: sheet.open()
@@ -86,10 +92,68 @@ FocusScope {
                 text: cook.progressText
             }
 
+            // A countdown that ran out on another step: a banner until it is dismissed or
+            // its step is shown. The announcer below reads it out once.
+            Column {
+                id: banners
+                objectName: "timeUpBanners"
+                anchors { left: parent.left; right: parent.right; top: progress.bottom }
+
+                Repeater {
+                    model: cook.timeUpSteps
+                    delegate: Rectangle {
+                        id: banner
+                        required property int modelData
+                        objectName: "timeUpBanner"
+                        width: banners.width
+                        height: Math.max(Metrics.touchTarget + 8, bannerText.implicitHeight + 16)
+                        color: Theme.errorContainer
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: bannerText.text
+
+                        Icon {
+                            id: bannerIcon
+                            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                            name: "alarm"
+                            color: Theme.onErrorContainer
+                        }
+                        Text {
+                            id: bannerText
+                            objectName: "timeUpText"
+                            anchors { left: bannerIcon.right; leftMargin: 12; right: goButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                            text: S.stepTimerChipFinished(banner.modelData + 1)
+                            font: Metrics.titleLarge
+                            color: Theme.onErrorContainer
+                            wrapMode: Text.Wrap
+                            Accessible.ignored: true
+                        }
+                        TextButton {
+                            id: goButton
+                            objectName: "timeUpGo"
+                            anchors { right: dismiss.left; verticalCenter: parent.verticalCenter }
+                            focusPolicy: Qt.TabFocus
+                            contentColor: Theme.onErrorContainer
+                            text: S.goToStep(banner.modelData + 1)
+                            onClicked: cook.goTo(banner.modelData)
+                        }
+                        IconButton {
+                            id: dismiss
+                            objectName: "timeUpDismiss"
+                            anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                            focusPolicy: Qt.TabFocus
+                            iconName: "close"
+                            iconColor: Theme.onErrorContainer
+                            toolTip: "Dismiss"
+                            onClicked: cook.dismissTimeUp(banner.modelData)
+                        }
+                    }
+                }
+            }
+
             ListView {
                 id: strip
                 objectName: "runningTimersStrip"
-                anchors { left: parent.left; right: parent.right; top: progress.bottom; topMargin: visible ? 8 : 0 }
+                anchors { left: parent.left; right: parent.right; top: banners.bottom; topMargin: visible ? 8 : 0 }
                 height: visible ? Metrics.touchTarget : 0
                 visible: count > 0
                 orientation: ListView.Horizontal
@@ -104,6 +168,7 @@ FocusScope {
                     required property int step
                     required property QtObject countdown
                     objectName: "timerChip"
+                    focusPolicy: Qt.TabFocus
                     iconName: countdown !== null && countdown.finished ? "alarm" : "timer"
                     text: countdown !== null && countdown.finished ? S.stepTimerChipFinished(step + 1) : S.stepTimerChip(step + 1, countdown !== null ? countdown.clockText : "")
                     toolTip: "Go to step " + (step + 1)
@@ -167,6 +232,11 @@ FocusScope {
                     readonly property QtObject countdown: cook.timerFor(index)
 
                     objectName: "stepPage"
+                    // Only a page in the pager's view shows its content, so the pages beside it
+                    // are out of the Tab order and the accessibility tree; while the pager moves,
+                    // both pages in view show. (The page itself stays visible: the pager lays out
+                    // visible pages only.)
+                    readonly property bool shown: x + width > pager.contentX + 1 && x < pager.contentX + pager.width - 1
                     width: pager.width
                     height: pager.height
                     contentWidth: width
@@ -178,9 +248,10 @@ FocusScope {
 
                     Column {
                         id: column
+                        visible: page.shown
                         x: (page.width - width) / 2
                         y: 24
-                        width: Math.max(0, Math.min(720, page.width - 48))
+                        width: Math.max(0, Math.min(view.stepPixelSize * 26, page.width - 48))
 
                         Text {
                             objectName: "stepOfText"
@@ -196,7 +267,7 @@ FocusScope {
                             objectName: "stepText"
                             width: parent.width
                             text: cook.steps[page.index]
-                            font: Metrics.headlineSmall
+                            font.pixelSize: view.stepPixelSize
                             lineHeight: 1.4
                             color: Theme.onSurface
                             wrapMode: Text.Wrap
@@ -209,7 +280,8 @@ FocusScope {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(parent.width, implicitWidth)
                             visible: page.countdown !== null
-                            Component.onCompleted: if (page.countdown !== null) setSource("qrc:/qt/qml/Brothwell/presentation/elements/CountdownPanel.qml", { controller: page.countdown, large: true })
+                            Component.onCompleted: if (page.countdown !== null) setSource("qrc:/qt/qml/Brothwell/presentation/elements/CountdownPanel.qml", { controller: page.countdown, large: true, buttonFocusPolicy: Qt.TabFocus })
+                            onLoaded: item.clockPixelSize = Qt.binding(() => Math.round(view.stepPixelSize * 1.6))
                         }
                         Item { width: 1; height: 32; visible: tip.visible }
                         TipCard {
@@ -233,7 +305,7 @@ FocusScope {
             Rectangle {
                 id: bottomBar
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: buttons.height + 32
+                height: Metrics.cookBarHeight
                 color: Theme.surface
 
                 Row {
@@ -245,6 +317,7 @@ FocusScope {
 
                     OutlinedButton {
                         objectName: "previousButton"
+                        focusPolicy: Qt.TabFocus
                         width: buttons.buttonWidth
                         iconName: "chevron_left"
                         text: "Previous"
@@ -253,6 +326,7 @@ FocusScope {
                     }
                     FilledButton {
                         objectName: "nextButton"
+                        focusPolicy: Qt.TabFocus
                         width: buttons.buttonWidth
                         iconName: cook.onLastStep ? "check" : "chevron_right"
                         text: cook.onLastStep ? "Finish" : "Next"
@@ -261,12 +335,26 @@ FocusScope {
                 }
             }
 
+            ConfirmDialog {
+                id: leaveDialog
+                objectName: "leaveDialog"
+                title: S.stopRunningTimers(Math.max(1, cook.runningCount))
+                message: "Leaving cook mode stops them."
+                cancelText: "Keep cooking"
+                acceptText: "Stop and leave"
+                onAccepted: cook.stopAndLeave()
+                onRejected: cook.keepCooking()
+            }
+
+            Connections {
+                target: cook
+                function onConfirmingLeaveChanged() { if (cook.confirmingLeave) leaveDialog.open() }
+            }
+
             BottomSheet {
                 id: sheet
                 objectName: "ingredientsSheet"
                 title: "Ingredients"
-                // The keys go on turning the pages.
-                onClosed: view.forceActiveFocus()
 
                 AlcoholWarning {
                     width: parent.width

@@ -29,8 +29,11 @@ FocusScope {
             objectName: "favoritesGrid"
             model: screenState.results
             focus: true
+            // The last favourite was taken away from the keyboard: on to "Browse recipes".
+            onFocusLeftEmpty: noFavorites.focusAction()
 
             EmptyState {
+                id: noFavorites
                 objectName: "noFavorites"
                 parent: grid
                 anchors.fill: parent

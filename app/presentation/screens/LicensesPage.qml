@@ -70,7 +70,9 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.description: entry.license + (entry.open ? ", expanded" : ", collapsed")
                 onClicked: entry.open = !entry.open
-                onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(entry.index, ListView.Contain)
+                // The row focused by Tab or a click is the list's current one, so that Up and
+                // Down go on from it, to a row brought into view.
+                onActiveFocusChanged: if (activeFocus) { list.currentIndex = entry.index; list.positionViewAtIndex(entry.index, ListView.Contain) }
             }
             Loader {
                 width: entry.width

@@ -44,9 +44,10 @@ Column {
             Accessible.role: Accessible.EditableText
             Accessible.name: "My notes"
             Accessible.description: placeholderText
-            // Tab leaves the field rather than typing a tab.
-            KeyNavigation.priority: KeyNavigation.BeforeItem
-            KeyNavigation.tab: saveButton
+            // Tab leaves the field rather than typing a tab, to "Save note" or, while there
+            // is nothing to save, to whatever follows.
+            Keys.onTabPressed: field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             Component.onCompleted: text = editor.text
             onTextChanged: editor.text = text
 
@@ -65,6 +66,7 @@ Column {
         anchors.right: parent.right
         text: "Save note"
         enabled: editor.canSave
-        onClicked: { editor.save(); root.forceActiveFocus() }
+        // Saved, the button is disabled: the focus goes back to the note.
+        onClicked: { editor.save(); field.forceActiveFocus() }
     }
 }

@@ -74,6 +74,15 @@ FocusScope {
             // Keyboard scrolling; Tab moves through the controls, which scroll into view.
             Keys.onUpPressed: flick.flick(0, 800)
             Keys.onDownPressed: flick.flick(0, -800)
+            Keys.onPressed: (event) => {
+                const bottom = Math.max(0, contentHeight - height)
+                if (event.key === Qt.Key_PageDown) contentY = Math.min(bottom, contentY + height - 48)
+                else if (event.key === Qt.Key_PageUp) contentY = Math.max(0, contentY - (height - 48))
+                else if (event.key === Qt.Key_Home) contentY = 0
+                else if (event.key === Qt.Key_End) contentY = bottom
+                else return
+                event.accepted = true
+            }
 
             Item {
                 id: page

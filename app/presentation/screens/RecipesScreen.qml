@@ -82,6 +82,9 @@ FocusScope {
                 width: area.width - 32
                 onTextChanged: screenState.query = text
                 onCleared: screenState.clearSearch()
+                // Down or Enter goes to the first result; typing never moves the focus.
+                Keys.onDownPressed: catalogView.item.moveFocus(0, false)
+                onAccepted: catalogView.item.moveFocus(0, false)
                 Component.onCompleted: {
                     text = screenState.query
                     root.searchField = search
@@ -144,8 +147,9 @@ FocusScope {
                     color: Theme.onSurfaceVariant
                     // A status: screen readers hear the new count once it settles.
                     Accessible.role: Accessible.StatusBar
-                    Accessible.name: text
+                    Accessible.name: countRegion.announcedText
                     LiveRegion {
+                        id: countRegion
                         objectName: "resultCountRegion"
                         target: resultCount
                         text: resultCount.text

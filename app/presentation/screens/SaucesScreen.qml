@@ -51,6 +51,19 @@ FocusScope {
             model: screenState.tiles
             ScrollBar.vertical: AppScrollBar {}
 
+            // One Tab stop into the tiles (the one last focused), arrows between them.
+            property int focusedRow: -1
+            readonly property int tabRow: focusedRow >= 0 && focusedRow < count ? focusedRow : 0
+            readonly property int columns: Math.max(1, Math.floor((width - leftMargin - rightMargin + 0.01) / cellWidth))
+            function moveFocus(row) {
+                if (row < 0 || row >= count)
+                    return
+                positionViewAtIndex(row, GridView.Contain)
+                forceLayout()
+                const cell = itemAtIndex(row)
+                if (cell) cell.focusTile()
+            }
+
             header: Item {
                 width: grid.innerWidth
                 height: 48 + 16
@@ -84,6 +97,11 @@ FocusScope {
                 width: grid.cellWidth
                 height: grid.cellHeight
                 z: tile.activeFocus ? 1 : 0
+                function focusTile() { tile.forceActiveFocus(Qt.TabFocusReason) }
+                Keys.onLeftPressed: grid.moveFocus(index - 1)
+                Keys.onRightPressed: grid.moveFocus(index + 1)
+                Keys.onUpPressed: grid.moveFocus(index - grid.columns)
+                Keys.onDownPressed: grid.moveFocus(index + grid.columns)
                 SauceTile {
                     id: tile
                     width: grid.tileWidth
@@ -93,7 +111,8 @@ FocusScope {
                     subtitle: cell.subtitle
                     thumbAsset: cell.thumbAsset
                     alt: cell.alt
-                    onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(cell.index, GridView.Contain)
+                    focusPolicy: cell.index === grid.tabRow ? Qt.StrongFocus : Qt.ClickFocus
+                    onActiveFocusChanged: if (activeFocus) { grid.focusedRow = cell.index; grid.positionViewAtIndex(cell.index, GridView.Contain) }
                 }
             }
 

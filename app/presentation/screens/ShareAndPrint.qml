@@ -32,7 +32,15 @@ Flow {
         iconName: "print"
         busy: state.busy
         enabled: !state.busy
+        toolTip: "Print recipe (Ctrl+P)"
         Accessible.description: state.busy ? "Preparing the document" : ""
         onClicked: state.print()
+    }
+
+    // The focus goes to the button first, so the print dialog gives it back there.
+    Shortcut {
+        sequences: [StandardKey.Print]
+        enabled: root.visible && printButton.enabled
+        onActivated: { printButton.forceActiveFocus(Qt.ShortcutFocusReason); state.print() }
     }
 }

@@ -13,6 +13,13 @@ FocusScope {
         messages: Messages
     }
 
+    // Ctrl+Z takes back the last removal or clearing while its "Undo" is offered.
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: root.visible && Messages.visible && Messages.hasAction && Messages.actionLabel === "Undo"
+        onActivated: Messages.trigger()
+    }
+
     AppBar {
         id: appBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
@@ -23,7 +30,12 @@ FocusScope {
             visible: screenState.count > 0
             entries: [{ text: "Clear checked items", enabled: screenState.hasDone },
                       { text: "Clear whole list", enabled: true }]
-            onTriggered: (index) => screenState.onMenu(index === 0 ? ShoppingListScreenState.ClearChecked : ShoppingListScreenState.ClearAll)
+            onTriggered: (index) => {
+                screenState.onMenu(index === 0 ? ShoppingListScreenState.ClearChecked : ShoppingListScreenState.ClearAll)
+                // The whole list is gone, and the menu button with it: type the next list.
+                if (index === 1)
+                    entry.forceActiveFocus()
+            }
         }
         SettingsButton {}
     }

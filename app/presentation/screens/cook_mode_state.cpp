@@ -47,6 +47,16 @@ bool readFlag(const QObject *countdown, const char *name) {
     return countdown != nullptr && countdown->property(name).toBool();
 }
 
+// Started: running, paused part-way, or finished. A countdown without the property counts
+// as started while it runs or has finished.
+bool readStarted(const QObject *countdown) {
+    if (countdown == nullptr)
+        return false;
+    const QVariant started = countdown->property("started");
+    return started.isValid() ? started.toBool()
+                             : readFlag(countdown, "running") || readFlag(countdown, "finished");
+}
+
 } // namespace
 
 CookModeState::CookModeState(QObject *parent)
@@ -59,6 +69,8 @@ CookModeState::CookModeState(QObject *parent)
 }
 
 CookModeState::~CookModeState() {
+    if (m_guardRouter)
+        m_guardRouter->clearLeaveGuard(this);
     for (const Entry &entry : std::as_const(m_entries)) {
         if (!entry.countdown)
             continue;
@@ -129,8 +141,89 @@ void CookModeState::lookUp() {
     }
     emit recipeChanged();
     emit progressChanged();
-    if (m_found)
+    if (m_found) {
         holdScreenAwake(true);
+        guardLeave();
+    }
+}
+
+void CookModeState::guardLeave() {
+    Router *router = Router::instance();
+    if (!router || m_guardRouter)
+        return;
+    m_guardRouter = router;
+    const QString location = m_location.isEmpty()
+                                 ? QStringLiteral("/recipe/%1/cook").arg(m_recipeId)
+                                 : m_location;
+    router->setLeaveGuard(this, location, [this] { return !m_leaving && runningCount() > 0; });
+    connect(router, &Router::leaveHeld, this, [this] { askToLeave(false); });
+}
+
+int CookModeState::runningCount() const {
+    int count = 0;
+    for (const Entry &entry : m_entries)
+        count += entry.started && !entry.finished ? 1 : 0;
+    return count;
+}
+
+QList<int> CookModeState::timeUpSteps() const {
+    QList<int> steps;
+    for (const Entry &entry : m_entries) {
+        if (entry.alert)
+            steps.append(entry.step);
+    }
+    return steps;
+}
+
+void CookModeState::askToLeave(bool forFinish) {
+    m_finishHeld = forFinish;
+    setConfirmingLeave(true);
+}
+
+void CookModeState::setConfirmingLeave(bool asking) {
+    if (asking == m_confirmingLeave)
+        return;
+    m_confirmingLeave = asking;
+    emit confirmingLeaveChanged();
+}
+
+void CookModeState::stopAndLeave() {
+    if (!m_confirmingLeave)
+        return;
+    setConfirmingLeave(false);
+    m_leaving = true;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.countdown)
+            QMetaObject::invokeMethod(entry.countdown, "dispose");
+    }
+    if (std::exchange(m_finishHeld, false)) {
+        leaveNow();
+        return;
+    }
+    if (m_guardRouter)
+        m_guardRouter->resumeLeave();
+}
+
+void CookModeState::keepCooking() {
+    if (!m_confirmingLeave)
+        return;
+    setConfirmingLeave(false);
+    m_finishHeld = false;
+    if (m_guardRouter)
+        m_guardRouter->dropLeave();
+}
+
+void CookModeState::dismissTimeUp(int step) {
+    for (Entry &entry : m_entries) {
+        if (entry.step == step && entry.alert) {
+            entry.alert = false;
+            emit timeUpStepsChanged();
+        }
+    }
+}
+
+void CookModeState::seeCurrentStep() {
+    dismissTimeUp(m_current);
 }
 
 QString CookModeState::progressText() const {
@@ -185,11 +278,20 @@ void CookModeState::onCountdownChanged() {
         const bool finished = readFlag(countdown, "finished");
         const bool active = finished || readFlag(countdown, "running");
         const bool newlyFinished = finished && !entry.finished;
+        const int runningBefore = runningCount();
         entry.finished = finished;
+        entry.started = readStarted(countdown);
+        if (runningCount() != runningBefore)
+            emit runningCountChanged();
         // Ticks that change only the time left leave the strip as it is.
         if (active != entry.active) {
             entry.active = active;
             rebuildStrip();
+        }
+        const bool alert = finished && (entry.alert || (newlyFinished && entry.step != m_current));
+        if (alert != entry.alert) {
+            entry.alert = alert;
+            emit timeUpStepsChanged();
         }
         if (newlyFinished && entry.step != m_current)
             emit announcement(S::stepTimerChipFinished(entry.step + 1));
@@ -248,9 +350,18 @@ void CookModeState::settle(int index) {
     emit currentStepChanged();
     emit progressChanged();
     rebuildStrip();
+    seeCurrentStep();
 }
 
 void CookModeState::finish() {
+    if (runningCount() > 0) {
+        askToLeave(true);
+        return;
+    }
+    leaveNow();
+}
+
+void CookModeState::leaveNow() {
     if (MessageHost *messages = MessageHost::instance())
         messages->show(QStringLiteral("Enjoy your bowl!"));
     Router *router = Router::instance();

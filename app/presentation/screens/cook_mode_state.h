@@ -15,6 +15,7 @@ class Catalog;
 class CatalogProvider;
 class IdleInhibitor;
 class RunningTimersModel;
+class Router;
 
 // Cook mode for one recipe: its steps one page at a time, a countdown for every step that
 // names a time (created the first time its page is built, kept across steps, started by the
@@ -54,6 +55,13 @@ class CookModeState : public QObject {
     Q_PROPERTY(bool onFirstStep READ onFirstStep NOTIFY progressChanged)
     Q_PROPERTY(bool onLastStep READ onLastStep NOTIFY progressChanged)
     Q_PROPERTY(RunningTimersModel *runningTimers READ runningTimers CONSTANT)
+    // Countdowns started and not finished: leaving cook mode would throw them away.
+    Q_PROPERTY(int runningCount READ runningCount NOTIFY runningCountChanged)
+    // A way out was taken while countdowns run: the view asks "Stop {n} running timer(s)?".
+    Q_PROPERTY(bool confirmingLeave READ confirmingLeave NOTIFY confirmingLeaveChanged)
+    // Steps other than the one shown whose countdown ran out and that the user has not seen
+    // since: each gets a "Time's up" banner until it is dismissed or its step is shown.
+    Q_PROPERTY(QList<int> timeUpSteps READ timeUpSteps NOTIFY timeUpStepsChanged)
 
 public:
     // Makes the countdown of a step: not started, `duration` long, named `label` where it
@@ -100,6 +108,9 @@ public:
     [[nodiscard]] bool onFirstStep() const { return m_current <= 0; }
     [[nodiscard]] bool onLastStep() const { return m_current >= stepCount() - 1; }
     [[nodiscard]] RunningTimersModel *runningTimers() const { return m_running; }
+    [[nodiscard]] int runningCount() const;
+    [[nodiscard]] bool confirmingLeave() const { return m_confirmingLeave; }
+    [[nodiscard]] QList<int> timeUpSteps() const;
 
     // The countdown of step `index`, created on first use; null when the step names no time
     // (or there is no such step).
@@ -119,8 +130,15 @@ public:
     Q_INVOKABLE bool turnByWheel(int angleDeltaX);
     // The pager has come to rest on `index`.
     Q_INVOKABLE void settle(int index);
-    // "Finish": "Enjoy your bowl!" and back to the screen below, when there is one.
+    // "Finish": "Enjoy your bowl!" and back to the screen below, when there is one. While
+    // countdowns run, the user is asked first.
     Q_INVOKABLE void finish();
+    // The answers to the leave question: stop every countdown and go where the user was
+    // going, or stay with the countdowns as they are.
+    Q_INVOKABLE void stopAndLeave();
+    Q_INVOKABLE void keepCooking();
+    // Hides the "Time's up" banner of `step` (the countdown stays finished).
+    Q_INVOKABLE void dismissTimeUp(int step);
 
 signals:
     void providerChanged();
@@ -131,6 +149,9 @@ signals:
     void moveRequested(int index);
     // Read out to screen readers: a countdown of another step ran out.
     void announcement(const QString &text);
+    void runningCountChanged();
+    void confirmingLeaveChanged();
+    void timeUpStepsChanged();
 
 private slots:
     void onCountdownChanged();
@@ -141,11 +162,20 @@ private:
         QPointer<QObject> countdown;
         bool active = false;
         bool finished = false;
+        bool started = false;
+        // Finished on another step and not seen since.
+        bool alert = false;
     };
 
     void lookUp();
     void rebuildStrip();
     void holdScreenAwake(bool hold);
+    void guardLeave();
+    void askToLeave(bool forFinish);
+    void setConfirmingLeave(bool asking);
+    void leaveNow();
+    // Clears the banner of the step shown: it is in sight now.
+    void seeCurrentStep();
 
     QPointer<CatalogProvider> m_provider;
     std::shared_ptr<const Catalog> m_catalog;
@@ -166,8 +196,13 @@ private:
     int m_current = 0;
     int m_target = 0;
     int m_wheel = 0;        // angle not yet turned into a step
+    bool m_confirmingLeave = false;
+    bool m_finishHeld = false; // the question came from "Finish", not from the router
+    bool m_leaving = false;    // the user chose to stop the countdowns and leave
     QList<Entry> m_entries; // creation order
     RunningTimersModel *m_running;
+    // The router that asks this state before cook mode is left.
+    QPointer<Router> m_guardRouter;
     // The inhibitor asked to keep the screen awake, while it is asked.
     IdleInhibitor *m_inhibitor = nullptr;
 };

@@ -81,6 +81,8 @@ FocusScope {
                 active: Router.builtTabs[index] === true
                 focus: index === Router.currentTab
                 source: active ? root.tabScreens[index] : ""
+                // The loader is a focus scope; the screen holds its focus.
+                onLoaded: item.focus = true
             }
         }
     }

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Brothwell
 
 // Waits for the catalog: a progress indicator while the first load runs, the error view with
-// "Try again" when it failed (kept on screen while a retry runs), else `content`.
-Item {
+// "Try again" when it failed (kept on screen while a retry runs), else `content`. A focus
+// scope, so that the focus given to it reaches the content's own focused item.
+FocusScope {
     id: root
 
     property Component content

@@ -24,10 +24,13 @@ Window {
 
         AppShell {
             id: shell
+            // The focus comes back to where it was when the pages above are closed.
+            readonly property bool focusLayer: true
             anchors.fill: parent
             // Kept alive under stacked pages, which hide it.
             visible: Router.depth === 0
             enabled: visible
+            onVisibleChanged: if (visible && !windowFocus.restore(shell)) shell.forceActiveFocus()
         }
 
         Repeater {
@@ -44,6 +47,7 @@ Window {
                 pageId: routeId
                 pageIdText: routeIdText
                 pageLocation: location
+                focusStack: windowFocus
                 visible: index === Router.depth - 1
                 enabled: visible
             }
@@ -121,14 +125,48 @@ Window {
         onActivated: Router.back()
     }
 
-    // Whatever receives keyboard focus is scrolled into view.
-    FocusScroller {
+    // Each layer remembers its last focused control, to give the focus back to it.
+    FocusStack {
+        id: windowFocus
         window: window
     }
 
+    // Whatever receives keyboard focus is scrolled into view, clear of the message.
+    FocusScroller {
+        id: focusScroller
+        window: window
+        margin: snackbar.showing ? snackbar.height + snackbar.bottomMargin + 8 : 16
+    }
+
     Snackbar {
-        // Above the bottom navigation bar of narrow windows.
-        bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16 : 16
+        id: snackbar
+        // The kind of the page shown, to keep cook mode's Previous and Next bar clear.
+        readonly property int topKind: Router.location !== "" && Router.depth > 0 ? Router.pages.get(Router.depth - 1).kind : -1
+        // Above the bottom navigation bar of narrow windows and cook mode's bottom bar.
+        bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16
+            : topKind === Router.Cook ? Metrics.cookBarHeight + 16 : 16
+        fallbackFocus: () => Router.depth === 0 ? shell.forceActiveFocus() : pages.itemAt(Router.depth - 1).forceActiveFocus()
+        // A message that comes over the focused control moves it into sight.
+        onShowingChanged: if (showing && window.activeFocusItem) focusScroller.reveal(window.activeFocusItem)
+    }
+
+    // Ctrl+1 to Ctrl+4: the four tabs, from anywhere.
+    Repeater {
+        model: Router.tabCount
+        delegate: Item {
+            required property int index
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                onActivated: Router.selectTab(index)
+            }
+        }
+    }
+
+    // F6 moves the focus to the message and back.
+    Shortcut {
+        sequence: "F6"
+        enabled: snackbar.showing
+        onActivated: snackbar.hasFocusInside ? snackbar.giveFocusBack() : snackbar.takeFocus()
     }
 
     // Built the first time a print is asked for, then kept.

@@ -12,6 +12,9 @@ FocusScope {
     property string pageIdText: "-1"
     // The location the page was reached by; screens read 64-bit ids from it exactly.
     property string pageLocation
+    // Gives the focus back to where it was when the pages above this one close.
+    property FocusStack focusStack: null
+    readonly property bool focusLayer: true
 
     Rectangle {
         anchors.fill: parent
@@ -22,10 +25,14 @@ FocusScope {
         id: loader
         anchors.fill: parent
         focus: true
+        // A Loader is a focus scope: the screen must hold its focus for the keys to reach
+        // the screen's own focused item (a page's scrolling body, for one).
+        onLoaded: item.focus = true
     }
 
-    // A new page takes the keyboard focus, and so does a page uncovered by going back.
-    onVisibleChanged: if (visible) loader.forceActiveFocus()
+    // A new page takes the keyboard focus; a page uncovered by going back gives it to the
+    // control that had it (the one that opened the page above), else takes it itself.
+    onVisibleChanged: if (visible && !(focusStack !== null && focusStack.restore(root))) loader.forceActiveFocus()
     // Each kind of page is loaded by its file, so that its types are read only when such a
     // page is first opened. A page's route never changes, so its values are given once.
     Component.onCompleted: {
@@ -48,7 +55,12 @@ FocusScope {
         default:
             loader.setSource(Qt.resolvedUrl("ErrorPage.qml"))
         }
-        if (visible)
+        if (visible) {
             loader.forceActiveFocus()
+            Qt.callLater(root.announceTitle)
+        }
     }
+
+    // A screen reader hears the new page's title first.
+    function announceTitle() { if (root.focusStack !== null) root.focusStack.announceTitle(loader.item) }
 }
