@@ -112,21 +112,16 @@ void ShareAndPrintState::print() {
         return;
     }
     auto *watcher = new QFutureWatcher<RecipePdfResult>(this);
-    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this, [watcher, resolved, end] {
-        watcher->deleteLater();
-        const RecipePdfResult pdf = watcher->result();
-        PrintService *service = Platform::get().printService;
-        if (!pdf.ok() || !service) {
-            end(true);
-            return;
-        }
-        const QByteArray bytes = pdf.bytes;
-        // The pages stay as built, whatever paper the dialog asks about.
-        service->layoutPdf(
-            recipePdfName(resolved->recipe), [bytes](const QPageSize &) { return bytes; },
-            [end](PrintService::Outcome outcome) {
-                end(outcome == PrintService::Outcome::Failed);
+    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this,
+            [watcher, resolved, end, messages] {
+                watcher->deleteLater();
+                const RecipePdfResult pdf = watcher->result();
+                if (!pdf.ok()) {
+                    end(true);
+                    return;
+                }
+                printOrSaveDocument(recipePdfName(resolved->recipe), pdf.bytes, messages,
+                                    [end] { end(false); });
             });
-    });
     watcher->setFuture(recipePdf(resolved->recipe, resolved->saucePtr(), resolved->alcohol));
 }
