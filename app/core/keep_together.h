@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// Where a line of a printed recipe must not break: inside a range of numbers ("3–4", "10-12",
+// "1½–2") and between a number (or range) and its unit of measure or time ("600 g", "2 tbsp",
+// "10–12 hours", "180 °C"). Counts such as "2 scallions" are no units and may break.
+// Returns [start, end) stretches in UTF-16 code units, in order, not overlapping.
+[[nodiscard]] QList<std::pair<qsizetype, qsizetype>> unbreakableSpans(const QString &text);
