@@ -37,11 +37,8 @@ void BM_CookbookAllRecipes(benchmark::State &state) {
     }
     const Catalog &catalog = *loaded.catalog;
     QList<RecipeDocumentInput> recipes;
-    for (const Recipe &recipe : catalog.recipes()) {
-        const Sauce *sauce = catalog.sauce(recipe.sauceId);
-        recipes.append({recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                        catalog.alcoholForRecipe(recipe)});
-    }
+    for (const Recipe &recipe : catalog.recipes())
+        recipes.append(recipeDocumentInput(catalog, recipe));
     const QDate date(2026, 12, 14);
     // Once outside the timing, so that fonts and code are loaded before the peak is taken.
     (void)buildCookbookPdf(recipes, date);

@@ -171,12 +171,6 @@ int writeDocument(const QString &file, const QByteArray &bytes, int outFd, QText
     return error.isEmpty() ? 0 : fail(err, u"could not write "_s + file + u": "_s + error, 1);
 }
 
-RecipeDocumentInput documentInput(const Catalog &catalog, const Recipe &recipe) {
-    const Sauce *sauce = catalog.sauce(recipe.sauceId);
-    return {recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-            catalog.alcoholForRecipe(recipe)};
-}
-
 int exportCookbook(const CommandLine &command, const Catalog &catalog, int outFd,
                    QTextStream &err) {
     QList<RecipeDocumentInput> recipes;
@@ -186,7 +180,7 @@ int exportCookbook(const CommandLine &command, const Catalog &catalog, int outFd
             const Recipe *recipe = findRecipe(catalog, id);
             if (!recipe)
                 return fail(err, u"No recipe with id "_s + id + u'.', 2);
-            recipes.append(documentInput(catalog, *recipe));
+            recipes.append(recipeDocumentInput(catalog, *recipe));
         }
     } else {
         UserDataRepository store;
@@ -196,7 +190,7 @@ int exportCookbook(const CommandLine &command, const Catalog &catalog, int outFd
         const QList<qint64> favourites = store.getFavorites();
         for (const Recipe &recipe : catalog.recipes())
             if (favourites.contains(recipe.id))
-                recipes.append(documentInput(catalog, recipe));
+                recipes.append(recipeDocumentInput(catalog, recipe));
         if (recipes.isEmpty())
             return fail(err, u"No favourites to export."_s, 1);
     }

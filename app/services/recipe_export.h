@@ -39,6 +39,11 @@ struct RecipeDocumentInput {
     [[nodiscard]] const Sauce *saucePtr() const { return sauce ? &*sauce : nullptr; }
 };
 
+class Catalog;
+// A recipe of `catalog` with its master sauce and alcohol words from the same catalog.
+[[nodiscard]] RecipeDocumentInput recipeDocumentInput(const Catalog &catalog,
+                                                      const Recipe &recipe);
+
 // Builds the PDF on US Letter pages with the fonts and the photo read afresh from the asset
 // bundle. A photo that is missing or cannot be decoded leaves the document without one; a font
 // that cannot be loaded or a builder failure is an error. Safe to call from any thread.
@@ -50,6 +55,7 @@ struct RecipeDocumentInput {
 // buildRecipePdf on a worker thread. The recipe and sauce are copied.
 [[nodiscard]] QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
                                                  const QStringList &alcohol);
+[[nodiscard]] QFuture<RecipePdfResult> recipePdf(const RecipeDocumentInput &input);
 
 // The document's file name: the recipe name without \ / : * ? " < > | and with ".pdf" after it.
 [[nodiscard]] QString recipePdfName(const Recipe &recipe);

@@ -5,6 +5,7 @@
 #include "core/app_links.h"
 #include "core/keep_together.h"
 #include "core/strings.h"
+#include "domain/catalog.h"
 #include "domain/recipe.h"
 #include "domain/sauce.h"
 
@@ -642,6 +643,12 @@ std::shared_ptr<Photo> recipePhoto(const Recipe &recipe) {
 
 } // namespace
 
+RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &recipe) {
+    const Sauce *sauce = catalog.sauce(recipe.sauceId);
+    return {recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
+            catalog.alcoholForRecipe(recipe)};
+}
+
 RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
                                const QStringList &alcohol) {
     return buildRecipePdf(RecipeDocumentInput{
@@ -826,7 +833,10 @@ QString cookbookPdfName() {
 
 QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
                                    const QStringList &alcohol) {
-    RecipeDocumentInput input{recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                              alcohol};
+    return recipePdf(RecipeDocumentInput{
+        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol});
+}
+
+QFuture<RecipePdfResult> recipePdf(const RecipeDocumentInput &input) {
     return QtConcurrent::run([input] { return buildRecipePdf(input); });
 }

@@ -52,9 +52,7 @@ void TstCookbookPdf::initTestCase() {
     for (const qint64 id : {8, 1, 3, 24, 29, 12}) {
         const Recipe *recipe = m_catalog->recipe(id);
         QVERIFY(recipe);
-        const Sauce *sauce = m_catalog->sauce(recipe->sauceId);
-        m_recipes.append({*recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                          m_catalog->alcoholForRecipe(*recipe)});
+        m_recipes.append(recipeDocumentInput(*m_catalog, *recipe));
     }
     const RecipePdfResult pdf = buildCookbookPdf(m_recipes, QDate(2026, 12, 14));
     QVERIFY2(pdf.ok(), qPrintable(pdf.error));

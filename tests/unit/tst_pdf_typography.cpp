@@ -46,10 +46,7 @@ void TstPdfTypography::initTestCase() {
 }
 
 RecipeDocumentInput TstPdfTypography::input(qint64 id) const {
-    const Recipe &recipe = *m_catalog->recipe(id);
-    const Sauce *sauce = m_catalog->sauce(recipe.sauceId);
-    return {recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-            m_catalog->alcoholForRecipe(recipe)};
+    return recipeDocumentInput(*m_catalog, *m_catalog->recipe(id));
 }
 
 QList<TstPdfTypography::Line> TstPdfTypography::lines(const RecipeDocumentInput &input) {

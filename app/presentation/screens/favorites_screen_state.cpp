@@ -82,12 +82,8 @@ void FavoritesScreenState::makeCookbook() {
     if (m_cookbookBusy || favourites.isEmpty())
         return;
     QList<RecipeDocumentInput> recipes;
-    for (const qsizetype row : favourites) {
-        const Recipe &recipe = m_catalog->recipes().at(row);
-        const Sauce *sauce = m_catalog->sauce(recipe.sauceId);
-        recipes.append({recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                        m_catalog->alcoholForRecipe(recipe)});
-    }
+    for (const qsizetype row : favourites)
+        recipes.append(recipeDocumentInput(*m_catalog, m_catalog->recipes().at(row)));
     setCookbookBusy(true);
     QPointer<FavoritesScreenState> self(this);
     QPointer<MessageHost> messages = m_messages ? m_messages.data() : MessageHost::instance();

@@ -9,15 +9,6 @@
 
 #include <QFutureWatcher>
 
-// The recipe with what the exports need of the catalog, copied so that it outlives the screen.
-struct ShareAndPrintState::Resolved {
-    Recipe recipe;
-    std::optional<Sauce> sauce;
-    QStringList alcohol;
-
-    [[nodiscard]] const Sauce *saucePtr() const { return sauce ? &*sauce : nullptr; }
-};
-
 ShareAndPrintState::ShareAndPrintState(QObject *parent) : QObject(parent) {}
 
 ShareAndPrintState::~ShareAndPrintState() = default;
@@ -41,7 +32,8 @@ MessageHost *ShareAndPrintState::messages() const {
     return m_messages ? m_messages.data() : MessageHost::instance();
 }
 
-std::shared_ptr<const ShareAndPrintState::Resolved> ShareAndPrintState::resolve() const {
+// The recipe with what the exports need of the catalog, copied so that it outlives the screen.
+std::shared_ptr<const RecipeDocumentInput> ShareAndPrintState::resolve() const {
     std::shared_ptr<const Catalog> catalog = m_catalog;
     if (!catalog && AppContainer::instance())
         catalog = AppContainer::instance()->catalogProvider()->catalog();
@@ -50,10 +42,7 @@ std::shared_ptr<const ShareAndPrintState::Resolved> ShareAndPrintState::resolve(
     const Recipe *recipe = catalog && ok ? catalog->recipe(id) : nullptr;
     if (!recipe)
         return nullptr;
-    const Sauce *sauce = catalog->sauce(recipe->sauceId);
-    return std::make_shared<const Resolved>(
-        Resolved{*recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                 catalog->alcoholForRecipe(*recipe)});
+    return std::make_shared<const RecipeDocumentInput>(recipeDocumentInput(*catalog, *recipe));
 }
 
 void ShareAndPrintState::setBusy(bool busy) {
@@ -123,5 +112,5 @@ void ShareAndPrintState::print() {
                 printOrSaveDocument(recipePdfName(resolved->recipe), pdf.bytes, messages,
                                     [end] { end(false); });
             });
-    watcher->setFuture(recipePdf(resolved->recipe, resolved->saucePtr(), resolved->alcohol));
+    watcher->setFuture(recipePdf(*resolved));
 }

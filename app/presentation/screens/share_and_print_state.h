@@ -13,6 +13,7 @@
 class Catalog;
 class MessageHost;
 struct Recipe;
+struct RecipeDocumentInput;
 
 // The recipe detail's "Share recipe" and "Print recipe". Sharing hands the share text to the
 // platform's share sheet and falls back to the clipboard; printing builds the PDF off the UI
@@ -52,8 +53,7 @@ signals:
     void busyChanged();
 
 private:
-    struct Resolved;
-    [[nodiscard]] std::shared_ptr<const Resolved> resolve() const;
+    [[nodiscard]] std::shared_ptr<const RecipeDocumentInput> resolve() const;
     [[nodiscard]] MessageHost *messages() const;
     void setBusy(bool busy);
 
