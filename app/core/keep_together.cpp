@@ -21,6 +21,31 @@ const QRegularExpression &pattern() {
 
 } // namespace
 
+QString withUnbreakableSpans(const QString &text) {
+    const auto spans = unbreakableSpans(text);
+    if (spans.isEmpty())
+        return text;
+    QString result;
+    result.reserve(text.size() + spans.size() * 2);
+    qsizetype from = 0;
+    for (const auto &[start, end] : spans) {
+        result += QStringView(text).mid(from, start - from);
+        for (qsizetype i = start; i < end; ++i) {
+            const QChar c = text.at(i);
+            if (c.isSpace()) {
+                result += QChar(0x00A0);
+            } else {
+                result += c;
+                if (c == u'–' || c == u'—' || c == u'-')
+                    result += QChar(0x2060);
+            }
+        }
+        from = end;
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
 QList<std::pair<qsizetype, qsizetype>> unbreakableSpans(const QString &text) {
     QList<std::pair<qsizetype, qsizetype>> spans;
     auto it = pattern().globalMatch(text);

@@ -225,26 +225,10 @@ public:
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_spacing(layout.get(), int(style.lineSpacing * PANGO_SCALE));
         pango_layout_set_justify(layout.get(), justify);
-        const QByteArray utf8 = text.toUtf8();
+        // No line break inside a number range or between a number and its unit.
+        const QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
         pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
-        keepTogether(layout.get(), text);
         return layout;
-    }
-
-    // No line break inside a number range or between a number and its unit.
-    static void keepTogether(PangoLayout *layout, const QString &text) {
-        const auto spans = unbreakableSpans(text);
-        if (spans.isEmpty())
-            return;
-        PangoAttrList *attributes = pango_attr_list_new();
-        for (const auto &[start, end] : spans) {
-            PangoAttribute *noBreak = pango_attr_allow_breaks_new(FALSE);
-            noBreak->start_index = guint(QStringView(text).left(start).toUtf8().size());
-            noBreak->end_index = guint(QStringView(text).left(end).toUtf8().size());
-            pango_attr_list_insert(attributes, noBreak);
-        }
-        pango_layout_set_attributes(layout, attributes);
-        pango_attr_list_unref(attributes);
     }
 
     static double height(PangoLayout *layout) {

@@ -55,6 +55,15 @@ private:
     std::shared_ptr<const Catalog> m_catalog;
 };
 
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 TstCommandLine::Run TstCommandLine::run(const QStringList &args,
                                         const std::function<void(QProcess &)> &setup) {
     QProcess process;
@@ -166,10 +175,7 @@ void TstCommandLine::exportPdf() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"bowl.pdf"_s);
     // An older file in the way is replaced whole.
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(200000, 'x'));
-    old.close();
+    QVERIFY(writeFile(path, QByteArray(200000, 'x')));
 
     const qint64 id = m_catalog->recipes().first().id;
     const Run r = run({u"--export-pdf"_s, QString::number(id), path});
@@ -316,10 +322,7 @@ void TstCommandLine::failedWriteKeepsTheOldFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"bowl.pdf"_s);
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("the old document");
-    old.close();
+    QVERIFY(writeFile(path, "the old document"));
     // The disk fills up half way: the child may write files of at most 4 KiB, and gets EFBIG
     // (not the signal) beyond.
     const Run r = run({u"--export-pdf"_s, firstId(), path}, [](QProcess &p) {
@@ -387,11 +390,8 @@ void TstCommandLine::exportCookbook() {
     QVERIFY(dir.isValid());
     const QString config = dir.filePath(u"config"_s);
     QVERIFY(QDir().mkpath(config + u"/Quillfern"_s));
-    if (!store.isEmpty()) {
-        QFile ini(config + u"/Quillfern/Brothwell.ini"_s);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(store);
-    }
+    if (!store.isEmpty())
+        QVERIFY(writeFile(config + u"/Quillfern/Brothwell.ini"_s, store));
     const QString path = dir.filePath(u"book.pdf"_s);
     const Run r = run(QStringList{u"--export-cookbook"_s, path} + ids, [config](QProcess &p) {
         QProcessEnvironment env = p.processEnvironment();
