@@ -323,12 +323,15 @@ void TstCommandLine::failedWriteKeepsTheOldFile() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"bowl.pdf"_s);
     QVERIFY(writeFile(path, "the old document"));
-    // The disk fills up half way: the child may write files of at most 4 KiB, and gets EFBIG
-    // (not the signal) beyond.
-    const Run r = run({u"--export-pdf"_s, firstId(), path}, [](QProcess &p) {
+    // The disk fills up half way: the child may write files of at most 512 KiB (its fonts
+    // fit), and gets EFBIG (not the signal) beyond, half way through a book of 20 recipes.
+    QStringList args{u"--export-cookbook"_s, path};
+    for (int i = 0; i < 20; ++i)
+        args.append(QString::number(m_catalog->recipes().at(i).id));
+    const Run r = run(args, [](QProcess &p) {
         p.setChildProcessModifier([] {
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
+            const rlimit limit{512 * 1024, 512 * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     });
@@ -342,13 +345,21 @@ void TstCommandLine::failedWriteKeepsTheOldFile() {
 }
 
 void TstCommandLine::exportPdfToReadOnlyFolder() {
-    if (::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), readOnly));
     const QString path = dir.filePath(u"bowl.pdf"_s);
-    const Run r = run({u"--export-pdf"_s, firstId(), path});
+    // Root writes into read-only folders: the program then runs as "nobody", for whom the
+    // folder is read-only.
+    const Run r = run({u"--export-pdf"_s, firstId(), path}, [](QProcess &p) {
+        if (::geteuid() == 0)
+            p.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+    });
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
     QCOMPARE(r.exitCode, 1);
