@@ -170,14 +170,22 @@ void TstPdfTypography::sauceSectionStaysTogether() {
     QCOMPARE(placed[methodStart].page, placed[heading].page);
     QVERIFY(heading + 2 < placed.size());
     QCOMPARE(placed[heading + 2].page, placed[heading].page);
-    // Every heading keeps two lines with it.
+    // Every heading keeps two lines with it, or all that follows it when that is one line
+    // (then only the footer of the last page comes after: its two texts, two lines here).
+    static const QRegularExpression pageNumber(u"^\\d+/\\d+$"_s);
+    const auto footer = [&](qsizetype i) {
+        return placed[i].text.startsWith(u"Brothwell "_s) || pageNumber.match(placed[i].text).hasMatch();
+    };
     for (const QString &name : {u"Ingredients"_s, u"Steps"_s, u"Chef's tip"_s}) {
         const qsizetype at = find(name, name == u"Ingredients"_s ? 0 : heading);
         if (at < 0)
             continue;
-        QVERIFY2(at + 2 < placed.size() && placed[at + 2].page == placed[at].page &&
-                     !placed[at + 2].text.startsWith(u"Brothwell"_s),
-                 qPrintable(name));
+        QVERIFY2(at + 2 < placed.size() && !footer(at + 1), qPrintable(name));
+        const bool twoLines = !footer(at + 2) && placed[at + 2].page == placed[at].page;
+        bool oneLineThenTheEnd = true;
+        for (qsizetype i = at + 2; i < placed.size(); ++i)
+            oneLineThenTheEnd = oneLineThenTheEnd && footer(i);
+        QVERIFY2(twoLines || oneLineThenTheEnd, qPrintable(name));
     }
 }
 
