@@ -232,12 +232,13 @@ void TstCommandLine::exportPdfThroughAFifo() {
     const Run r = run({u"--export-pdf"_s, firstId(), fifo});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QByteArray());
-    QVERIFY(reader.waitForFinished(60000));
-    QVERIFY(isPdf(reader.readAllStandardOutput()));
-    // The pipe is still a pipe, and nothing else appeared beside it.
+    // The pipe is still a pipe (else the reader waits on a pipe no one can open any more).
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY(isPdf(reader.readAllStandardOutput()));
+    // Nothing else appeared beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                         QDir::NoDotAndDotDot),
              QStringList{u"pipe"_s});
