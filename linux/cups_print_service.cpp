@@ -21,6 +21,12 @@ struct Destinations {
 
 } // namespace
 
+bool CupsPrintService::ippStatusIsSuccess(int status) {
+    // successful-ok, successful-ok-ignored-or-substituted-attributes and the rest of the
+    // "successful" class of IPP status codes.
+    return status >= 0x0000 && status <= 0x00FF;
+}
+
 CupsPrintService::CupsPrintService(std::function<PrintDialog *()> dialog, QObject *parent)
     : QObject(parent), m_dialog(std::move(dialog)) {}
 
@@ -79,7 +85,7 @@ QString CupsPrintService::submit(const QString &title, const QByteArray &pdf,
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return failure("the document could not be sent");
     }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)
+    if (!ippStatusIsSuccess(cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData())))
         return failure("the print system did not accept the document");
     cupsFreeOptions(count, options);
     return {};
@@ -106,11 +112,13 @@ void CupsPrintService::ask(PrintDialog &dialog, const QString &name,
                            std::function<void(Outcome)> done) {
     QPointer<CupsPrintService> self(this);
     dialog.ask(name, destinations,
-               [self, name, document, done,
-                empty = destinations.isEmpty()](std::optional<PrintChoice> choice) {
+               [self, name, document, done](std::optional<PrintChoice> choice) {
                    if (!choice) {
-                       // Closing the note that no printer is set up is no success either.
-                       done(empty ? Outcome::Failed : Outcome::Cancelled);
+                       done(Outcome::Cancelled);
+                       return;
+                   }
+                   if (choice->saveAsPdf) {
+                       done(Outcome::SaveAsPdf);
                        return;
                    }
                    if (!self) {

@@ -26,6 +26,9 @@ public:
     // The destinations of the CUPS server, the default one first, then by name.
     [[nodiscard]] static QList<PrintDestination> destinations();
 
+    // Whether an IPP status code says the request succeeded (the whole 0x0000-0x00FF class).
+    [[nodiscard]] static bool ippStatusIsSuccess(int status);
+
     // Sends `pdf` to `choice.destination` as one job named `title`. Blocks; safe on any thread.
     // Empty on success, else the reason.
     [[nodiscard]] static QString submit(const QString &title, const QByteArray &pdf,

@@ -5,10 +5,14 @@
 #include "presentation/elements/print_dialog_host.h"
 #include "services/dbus_idle_inhibitor.h"
 #include "services/freedesktop_notifier.h"
+#include "services/portal_file_chooser.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -51,6 +55,30 @@ public:
     }
 };
 
+// Qt's own save dialog, for desktops without a file chooser portal. Not modal to the event
+// loop: it answers through its signals.
+void askWithQtDialog(const QString &title, const QString &suggestedName,
+                     std::function<void(std::optional<QString>)> done) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    auto *dialog = new QFileDialog(nullptr, title, QDir(folder).filePath(suggestedName),
+                                   QStringLiteral("PDF documents (*.pdf)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (auto done = std::exchange(*answer, nullptr))
+            done(result == QDialog::Accepted && !files.isEmpty() ? std::optional(files.first())
+                                                                 : std::nullopt);
+    });
+    dialog->open();
+}
+
 } // namespace
 
 LinuxPlatform::LinuxPlatform()
@@ -62,7 +90,8 @@ LinuxPlatform::LinuxPlatform()
       m_shareSheet(std::make_unique<NoShareSheet>()),
       m_clipboard(std::make_unique<SystemClipboard>()),
       m_printService(std::make_unique<CupsPrintService>(
-          []() -> PrintDialog * { return PrintDialogHost::instance(); })) {}
+          []() -> PrintDialog * { return PrintDialogHost::instance(); })),
+      m_fileChooser(std::make_unique<PortalFileChooser>(&askWithQtDialog)) {}
 
 LinuxPlatform::~LinuxPlatform() {
     Platform::set({});
@@ -79,5 +108,6 @@ void LinuxPlatform::registerWithApp() {
     platform.shareSheet = m_shareSheet.get();
     platform.clipboard = m_clipboard.get();
     platform.printService = m_printService.get();
+    platform.fileChooser = m_fileChooser.get();
     Platform::set(platform);
 }

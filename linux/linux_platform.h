@@ -6,8 +6,8 @@
 
 // The Linux implementations of the platform facilities: the desktop's URL handler, our chime as
 // alert sound, the build's version, desktop notifications and idle inhibition over D-Bus, the
-// clipboard, a share sheet that reports that there is none (the desktop has no share sheet) and
-// printing through CUPS. Owned by the host for the life of the program.
+// clipboard, a share sheet that reports that there is none (the desktop has no share sheet),
+// printing through CUPS and the desktop's file chooser (portal, else Qt's dialog) for saving. Owned by the host for the life of the program.
 class LinuxPlatform final {
 public:
     LinuxPlatform();
@@ -27,4 +27,5 @@ private:
     std::unique_ptr<ShareSheet> m_shareSheet;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<PrintService> m_printService;
+    std::unique_ptr<FileChooser> m_fileChooser;
 };

@@ -12,7 +12,10 @@
 #include <QMessageBox>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 int main(int argc, char *argv[]) {
     QStringList args;
@@ -22,9 +25,11 @@ int main(int argc, char *argv[]) {
     if (command.action != CommandLine::Action::Window) {
         // No display is needed: the asset bundle and the export work in a core application.
         QCoreApplication core(argc, argv);
-        QTextStream out(stdout);
+        // A reader that goes away (a pipe closed early) is a failed write with a message, not
+        // a silent death.
+        std::signal(SIGPIPE, SIG_IGN);
         QTextStream err(stderr);
-        return runCommand(command, out, err);
+        return runCommand(command, STDOUT_FILENO, err);
     }
 
     QApplication::setOrganizationName(QStringLiteral("Quillfern"));

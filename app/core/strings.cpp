@@ -95,3 +95,7 @@ QString S::removeFromFavorites(const QString &name) {
 QString S::saveFailed() {
     return u"Could not save your changes. They will be lost when Brothwell closes."_s;
 }
+
+QString S::cookbookRecipes(qsizetype n) {
+    return counted(n, QLatin1StringView("recipe"), QLatin1StringView("recipes"));
+}

@@ -51,4 +51,6 @@ public:
     [[nodiscard]] static QString saveFailed();
     // "{n}.", the number cell of a document step.
     [[nodiscard]] static QString stepNumber(qsizetype n);
+    // "1 recipe" / "{n} recipes", on the cookbook's title page.
+    [[nodiscard]] static QString cookbookRecipes(qsizetype n);
 };

@@ -117,7 +117,9 @@ public:
 
 class PrintService {
 public:
-    enum class Outcome { Printed, Cancelled, Failed };
+    // SaveAsPdf: the user chose "Save as PDF" instead of a printer; the caller saves the
+    // document (it asks the FileChooser where).
+    enum class Outcome { Printed, Cancelled, Failed, SaveAsPdf };
 
     PrintService() = default;
     virtual ~PrintService() = default;
@@ -130,6 +132,20 @@ public:
     virtual void layoutPdf(const QString &name,
                            std::function<QByteArray(const QPageSize &format)> document,
                            std::function<void(Outcome)> done) = 0;
+};
+
+class FileChooser {
+public:
+    FileChooser() = default;
+    virtual ~FileChooser() = default;
+    FileChooser(const FileChooser &) = delete;
+    FileChooser &operator=(const FileChooser &) = delete;
+
+    // Asks the user where to save a PDF document, offering `suggestedName` as the file name.
+    // `done` is called once, on the UI thread, with the chosen local path, or with nothing
+    // when the user cancelled or no chooser could be shown.
+    virtual void chooseSaveFile(const QString &title, const QString &suggestedName,
+                                std::function<void(std::optional<QString> path)> done) = 0;
 };
 
 // The registry of the host's implementations. It holds pointers it does not own: the host
@@ -145,6 +161,7 @@ struct Platform {
     ShareSheet *shareSheet = nullptr;
     Clipboard *clipboard = nullptr;
     PrintService *printService = nullptr;
+    FileChooser *fileChooser = nullptr;
 
     // Replaces the whole registry; UI thread only.
     static void set(const Platform &platform);

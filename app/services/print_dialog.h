@@ -13,15 +13,17 @@ struct PrintDestination {
     bool isDefault = false;
 };
 
-// What the user chose in the print dialog.
+// What the user chose in the print dialog: a printer, or "Save as PDF".
 struct PrintChoice {
-    QString destination; // a PrintDestination::name
+    QString destination; // a PrintDestination::name; empty when saveAsPdf
     int copies = 1;
     QString pageRanges; // "1-3,5"; empty for every page
+    bool saveAsPdf = false;
 };
 
-// The dialog part of printing: shows the destinations (or says that there is none) and asks
-// for a destination, copies and pages. The host's print service uses it; tests answer it.
+// The dialog part of printing: shows the destinations, always with "Save as PDF" among them
+// (after the printers, or alone when there is none), and asks for a destination, copies and
+// pages. The host's print service uses it; tests answer it.
 class PrintDialog {
 public:
     PrintDialog() = default;
@@ -30,7 +32,7 @@ public:
     PrintDialog &operator=(const PrintDialog &) = delete;
 
     // `done` is called once, on the UI thread: with the choice, or with nothing when the user
-    // cancelled (or closed the dialog that said there is no printer).
+    // cancelled or closed the dialog.
     virtual void ask(const QString &documentName, const QList<PrintDestination> &destinations,
                      std::function<void(std::optional<PrintChoice>)> done) = 0;
 };

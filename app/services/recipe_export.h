@@ -1,12 +1,16 @@
 #pragma once
 
+#include "domain/recipe.h"
+#include "domain/sauce.h"
+
 #include <QByteArray>
+#include <QDate>
 #include <QFuture>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-struct Recipe;
-struct Sauce;
+#include <optional>
 
 // A recipe, with its master sauce and its alcohol words, as plain text and as a PDF document.
 
@@ -24,15 +28,50 @@ struct RecipePdfResult {
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
+// One recipe as its document shows it: the recipe, its master sauce (none when the catalog
+// has none) and its alcohol words. Options that change how one recipe is shown belong here, so
+// that the single document and the cookbook pass them alike.
+struct RecipeDocumentInput {
+    Recipe recipe;
+    std::optional<Sauce> sauce;
+    QStringList alcohol;
+
+    [[nodiscard]] const Sauce *saucePtr() const { return sauce ? &*sauce : nullptr; }
+};
+
+class Catalog;
+// A recipe of `catalog` with its master sauce and alcohol words from the same catalog.
+[[nodiscard]] RecipeDocumentInput recipeDocumentInput(const Catalog &catalog,
+                                                      const Recipe &recipe);
+
 // Builds the PDF on US Letter pages with the fonts and the photo read afresh from the asset
 // bundle. A photo that is missing or cannot be decoded leaves the document without one; a font
 // that cannot be loaded or a builder failure is an error. Safe to call from any thread.
 [[nodiscard]] RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
                                              const QStringList &alcohol);
 
+[[nodiscard]] RecipePdfResult buildRecipePdf(const RecipeDocumentInput &input);
+
 // buildRecipePdf on a worker thread. The recipe and sauce are copied.
 [[nodiscard]] QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
                                                  const QStringList &alcohol);
+[[nodiscard]] QFuture<RecipePdfResult> recipePdf(const RecipeDocumentInput &input);
 
 // The document's file name: the recipe name without \ / : * ? " < > | and with ".pdf" after it.
 [[nodiscard]] QString recipePdfName(const Recipe &recipe);
+
+// "My Brothwell cookbook": the cookbook's title, on its title page and in its information.
+inline constexpr auto kCookbookTitle = "My Brothwell cookbook";
+
+// A cookbook: a title page (the title, the number of recipes, `date`), the contents (every
+// recipe with the page it starts on, each entry a link there), then every recipe from a new
+// page in the single-recipe layout. The footers number the pages of the whole book; the
+// outline has one entry per recipe. Photos are decoded one recipe at a time. Fails for an
+// empty list, a font that cannot be loaded or a builder failure. Safe on any thread.
+[[nodiscard]] RecipePdfResult buildCookbookPdf(const QList<RecipeDocumentInput> &recipes,
+                                               const QDate &date);
+// buildCookbookPdf on a worker thread.
+[[nodiscard]] QFuture<RecipePdfResult> cookbookPdf(const QList<RecipeDocumentInput> &recipes,
+                                                   const QDate &date);
+// "My Brothwell cookbook.pdf".
+[[nodiscard]] QString cookbookPdfName();

@@ -3,7 +3,9 @@
 #include "recipe_export.h"
 
 #include "core/app_links.h"
+#include "core/keep_together.h"
 #include "core/strings.h"
+#include "domain/catalog.h"
 #include "domain/recipe.h"
 #include "domain/sauce.h"
 
@@ -11,6 +13,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -197,7 +201,10 @@ struct Piece {
     double gapBefore = 0;
     double height = 0;
     double spaceAfter = 0;
-    bool keepWithNext = false; // never the last piece of a page when the next one exists
+    // How many of the following pieces must share this piece's page (as far as a page can hold
+    // them): `keepNext` always, `preferNext` unless keeping it would cost a page at the end.
+    int keepNext = 0;
+    int preferNext = 0;
     std::function<void(cairo_t *, double top)> draw;
 };
 
@@ -218,7 +225,8 @@ public:
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_spacing(layout.get(), int(style.lineSpacing * PANGO_SCALE));
         pango_layout_set_justify(layout.get(), justify);
-        const QByteArray utf8 = text.toUtf8();
+        // No line break inside a number range or between a number and its unit.
+        const QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
         pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
         return layout;
     }
@@ -268,7 +276,7 @@ public:
             piece.height = (last ? line.bottom : lines[i + 1].top) - line.top;
             piece.spaceAfter = last ? spaceAfter : 0;
             // A paragraph's first line never stays alone at the foot of a page.
-            piece.keepWithNext = first && !last;
+            piece.keepNext = first && !last ? 1 : 0;
             piece.draw = [layout, style, x, line, i, marker](cairo_t *cr, double top) {
                 if (i == 0 && marker)
                     marker(cr, top);
@@ -283,8 +291,8 @@ public:
 
     void addHeading(std::vector<Piece> &pieces, const QString &text, double gapBefore) const {
         addText(pieces, layout(text, kHeading, kContentWidth), kHeading, kMargin, gapBefore, 0);
-        // A heading stays with what it heads.
-        pieces.back().keepWithNext = true;
+        // A heading stays with the first two lines of what it heads.
+        pieces.back().keepNext = 2;
     }
 
     void addBullets(std::vector<Piece> &pieces, const QStringList &items, double gapBefore) const {
@@ -304,7 +312,14 @@ public:
         }
         // An empty list still takes its gap, as an empty column would.
         if (items.isEmpty() && gapBefore > 0)
-            pieces.push_back({gapBefore, 0, 0, false, {}});
+            pieces.push_back({gapBefore, 0, 0, 0, 0, {}});
+    }
+
+    // The pieces from `from` on stay together with the first two lines after them (a sauce's
+    // list with the start of its method), unless that costs the document a page.
+    static void preferTogether(std::vector<Piece> &pieces, std::size_t from) {
+        for (std::size_t i = from; i < pieces.size(); ++i)
+            pieces[i].preferNext = std::max(pieces[i].preferNext, i + 1 < pieces.size() ? 1 : 2);
     }
 
     void addParagraph(std::vector<Piece> &pieces, const QString &text, double gapBefore) const {
@@ -325,7 +340,7 @@ public:
                     kStepSpaceBelow, marker);
         }
         if (steps.isEmpty() && gapBefore > 0)
-            pieces.push_back({gapBefore, 0, 0, false, {}});
+            pieces.push_back({gapBefore, 0, 0, 0, 0, {}});
     }
 
     // The photo (when there is one) beside the title column, placed once at the top.
@@ -369,7 +384,7 @@ public:
         Piece piece;
         piece.height = photo ? std::max(kPhotoSize, y) : y;
         piece.draw = [=](cairo_t *cr, double top) {
-            if (photo) {
+            if (photo && photo->surface) {
                 const double scale =
                     kPhotoSize / cairo_image_surface_get_width(photo->surface.get());
                 cairo_save(cr);
@@ -414,18 +429,23 @@ private:
     PangoContext *m_context;
 };
 
-// Page breaks: the index of the first piece of every page.
+// Page breaks: the index of the first piece of every page. With `preferred`, the preferNext
+// wishes count as well as the keepNext rules.
 std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageBody,
-                                  QString *error) {
+                                  bool preferred, QString *error) {
     std::vector<std::size_t> starts{0};
     double y = 0;
     bool pageEmpty = true;
+    const auto keep = [&](std::size_t i) {
+        return std::max(pieces[i].keepNext, preferred ? pieces[i].preferNext : 0);
+    };
     // The height from the top of piece i down to the end of the run it keeps with.
-    const auto keptHeight = [&pieces](std::size_t i) {
+    const auto keptHeight = [&](std::size_t i) {
         double h = pieces[i].height;
-        while (pieces[i].keepWithNext && i + 1 < pieces.size()) {
-            h += pieces[i].spaceAfter + pieces[i + 1].gapBefore + pieces[i + 1].height;
-            ++i;
+        std::size_t last = std::min(pieces.size() - 1, i + std::size_t(keep(i)));
+        for (std::size_t j = i + 1; j <= last; ++j) {
+            h += pieces[j - 1].spaceAfter + pieces[j].gapBefore + pieces[j].height;
+            last = std::max(last, std::min(pieces.size() - 1, j + std::size_t(keep(j))));
         }
         return h;
     };
@@ -449,6 +469,28 @@ std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageB
     return starts;
 }
 
+// The height used on the page that starts at piece `from` and ends before `end`.
+double pageFill(const std::vector<Piece> &pieces, std::size_t from, std::size_t end) {
+    double y = 0;
+    for (std::size_t i = from; i < end; ++i)
+        y += (i == from ? 0 : pieces[i].gapBefore) + pieces[i].height + pieces[i].spaceAfter;
+    return y;
+}
+
+// The page breaks with every wish kept, unless that leaves a last page with little on it that
+// letting a wish go would spare.
+std::vector<std::size_t> pageBreaks(const std::vector<Piece> &pieces, double pageBody,
+                                    QString *error) {
+    std::vector<std::size_t> strict = paginate(pieces, pageBody, true, error);
+    if (strict.size() < 2)
+        return strict;
+    const bool lastPageShort = pageFill(pieces, strict.back(), pieces.size()) < pageBody / 4;
+    if (!lastPageShort)
+        return strict;
+    std::vector<std::size_t> relaxed = paginate(pieces, pageBody, false, error);
+    return relaxed.size() < strict.size() ? relaxed : strict;
+}
+
 cairo_status_t appendBytes(void *closure, const unsigned char *data, unsigned int length) {
     static_cast<QByteArray *>(closure)->append(reinterpret_cast<const char *>(data),
                                                qsizetype(length));
@@ -466,43 +508,102 @@ QByteArray isoLocalTime(const QDateTime &now) {
 
 } // namespace
 
-RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
-                               const QStringList &alcohol) {
-    DocumentFonts fonts;
-    if (QString error = fonts.load(); !error.isEmpty())
-        return {{}, error};
-    std::shared_ptr<Photo> photo;
-    if (Photo loaded = loadPhoto(recipe.imageAsset()); loaded.surface)
-        photo = std::make_shared<Photo>(std::move(loaded));
+namespace {
 
-    QByteArray bytes;
-    SurfacePtr surface(
-        cairo_pdf_surface_create_for_stream(appendBytes, &bytes, kPageWidth, kPageHeight));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                   recipe.name.toUtf8().constData());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Brothwell");
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Brothwell");
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
-                                   isoLocalTime(QDateTime::currentDateTime()).constData());
-    CairoPtr cr(cairo_create(surface.get()));
+// A PDF document under construction: the fonts, the cairo surface writing into `bytes`, the
+// Pango context with the document's settings and the layout helper.
+class DocumentBuilder final {
+public:
+    // Empty on success, else the reason.
+    QString start(const QString &title) {
+        if (QString error = m_fonts.load(); !error.isEmpty())
+            return error;
+        m_surface.reset(
+            cairo_pdf_surface_create_for_stream(appendBytes, &m_bytes, kPageWidth, kPageHeight));
+        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                       title.toUtf8().constData());
+        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Brothwell");
+        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATOR, "Brothwell");
+        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
+                                       isoLocalTime(QDateTime::currentDateTime()).constData());
+        m_cr.reset(cairo_create(m_surface.get()));
 
-    GObjectPtr<PangoContext> context(pango_font_map_create_context(fonts.map()));
-    pango_cairo_context_set_resolution(context.get(), 72);
-    cairo_font_options_t *options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    const DocumentLayout doc(context.get());
+        m_context.reset(pango_font_map_create_context(m_fonts.map()));
+        pango_cairo_context_set_resolution(m_context.get(), 72);
+        cairo_font_options_t *options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(m_context.get(), options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(m_context.get(), FALSE);
+        m_doc = std::make_unique<DocumentLayout>(m_context.get());
+        return {};
+    }
 
+    [[nodiscard]] const DocumentLayout &doc() const { return *m_doc; }
+    [[nodiscard]] cairo_t *cr() const { return m_cr.get(); }
+    [[nodiscard]] cairo_surface_t *surface() const { return m_surface.get(); }
+    [[nodiscard]] double pageBody() const {
+        return kPageHeight - 2 * kMargin - m_doc->footerHeight() - kFooterGap;
+    }
+
+    // Draws pieces [from, end) on the current page.
+    void drawPieces(const std::vector<Piece> &pieces, std::size_t from, std::size_t end) const {
+        double y = 0;
+        for (std::size_t i = from; i < end; ++i) {
+            const Piece &p = pieces[i];
+            if (i != from)
+                y += p.gapBefore;
+            if (p.draw)
+                p.draw(m_cr.get(), kMargin + y);
+            y += p.height + p.spaceAfter;
+        }
+    }
+
+    // Ends the current page, with the footer when `page` is not 0.
+    void endPage(int page, int pages) const {
+        if (page > 0)
+            m_doc->drawFooter(m_cr.get(), page, pages);
+        cairo_show_page(m_cr.get());
+    }
+
+    RecipePdfResult finish() {
+        const cairo_status_t drawn = cairo_status(m_cr.get());
+        m_cr.reset();
+        cairo_surface_finish(m_surface.get());
+        const cairo_status_t finished = cairo_surface_status(m_surface.get());
+        if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
+            return {{},
+                    u"the document could not be written: "_s +
+                        QString::fromUtf8(cairo_status_to_string(
+                            drawn != CAIRO_STATUS_SUCCESS ? drawn : finished))};
+        return {m_bytes, {}};
+    }
+
+private:
+    DocumentFonts m_fonts;
+    QByteArray m_bytes;
+    SurfacePtr m_surface;
+    CairoPtr m_cr;
+    GObjectPtr<PangoContext> m_context;
+    std::unique_ptr<DocumentLayout> m_doc;
+};
+
+// The single-recipe layout: the header block, then ingredients, master sauce, steps and tip.
+std::vector<Piece> recipeBody(const DocumentLayout &doc, const RecipeDocumentInput &input,
+                              std::shared_ptr<Photo> photo) {
+    const Recipe &recipe = input.recipe;
+    const Sauce *sauce = input.saucePtr();
     std::vector<Piece> pieces;
-    pieces.push_back(doc.header(recipe, sauce, alcohol, photo));
+    pieces.push_back(doc.header(recipe, sauce, input.alcohol, std::move(photo)));
     doc.addHeading(pieces, u"Ingredients"_s, 16);
     doc.addBullets(pieces, recipe.ingredients, 4);
     if (sauce) {
         doc.addHeading(pieces, u"Master sauce: "_s + sauce->name, 12);
+        const std::size_t sauceList = pieces.size();
         doc.addBullets(pieces, sauce->ingredients, 4);
+        if (!sauce->instructions.isEmpty())
+            DocumentLayout::preferTogether(pieces, sauceList);
         double gap = 4;
         for (const QString &instruction : sauce->instructions) {
             doc.addParagraph(pieces, instruction, gap);
@@ -515,45 +616,211 @@ RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
         doc.addHeading(pieces, u"Chef's tip"_s, 10);
         doc.addParagraph(pieces, recipe.tip, 4);
     }
+    return pieces;
+}
 
+std::shared_ptr<Photo> recipePhoto(const Recipe &recipe) {
+    if (Photo loaded = loadPhoto(recipe.imageAsset()); loaded.surface)
+        return std::make_shared<Photo>(std::move(loaded));
+    return nullptr;
+}
+
+} // namespace
+
+RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &recipe) {
+    const Sauce *sauce = catalog.sauce(recipe.sauceId);
+    return {recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
+            catalog.alcoholForRecipe(recipe)};
+}
+
+RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
+                               const QStringList &alcohol) {
+    return buildRecipePdf(RecipeDocumentInput{
+        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol});
+}
+
+RecipePdfResult buildRecipePdf(const RecipeDocumentInput &input) {
+    DocumentBuilder builder;
+    if (QString error = builder.start(input.recipe.name); !error.isEmpty())
+        return {{}, error};
+    const std::vector<Piece> pieces =
+        recipeBody(builder.doc(), input, recipePhoto(input.recipe));
     QString error;
-    const double pageBody = kPageHeight - 2 * kMargin - doc.footerHeight() - kFooterGap;
-    const std::vector<std::size_t> starts = paginate(pieces, pageBody, &error);
+    const std::vector<std::size_t> starts = pageBreaks(pieces, builder.pageBody(), &error);
     if (starts.empty())
         return {{}, error};
-
     const int pages = int(starts.size());
     for (int page = 0; page < pages; ++page) {
-        const std::size_t end = page + 1 < pages ? starts[page + 1] : pieces.size();
-        double y = 0;
-        for (std::size_t i = starts[page]; i < end; ++i) {
-            const Piece &p = pieces[i];
-            if (i != starts[page])
-                y += p.gapBefore;
-            if (p.draw)
-                p.draw(cr.get(), kMargin + y);
-            y += p.height + p.spaceAfter;
-        }
-        doc.drawFooter(cr.get(), page + 1, pages);
-        cairo_show_page(cr.get());
+        builder.drawPieces(pieces, starts[page],
+                           page + 1 < pages ? starts[page + 1] : pieces.size());
+        builder.endPage(page + 1, pages);
+    }
+    return builder.finish();
+}
+
+namespace {
+
+// Whether the recipe's photo decodes, found with a small decode that keeps nothing.
+bool photoDecodes(const Recipe &recipe) {
+    QFile file(u":/"_s + recipe.imageAsset());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&file);
+    reader.setScaledSize(QSize(16, 16));
+    return !reader.read().isNull();
+}
+
+QString destination(std::size_t index) {
+    return u"recipe-%1"_s.arg(index + 1);
+}
+
+// The contents: its heading, then one row per recipe, its name at the left and the page it
+// starts on at the right, the whole row a link to that page.
+std::vector<Piece> contentsPieces(const DocumentLayout &doc,
+                                  const QList<RecipeDocumentInput> &recipes,
+                                  const std::vector<int> &startPages) {
+    std::vector<Piece> pieces;
+    const LayoutPtr heading = doc.layout(u"Contents"_s, kTitle, kContentWidth);
+    pieces.push_back({0, DocumentLayout::height(heading.get()), 12, 1, 0,
+                      [heading](cairo_t *cr, double top) {
+                          DocumentLayout::drawLayout(cr, heading.get(), kTitle, kMargin, top);
+                      }});
+    constexpr double numberWidth = 40;
+    for (std::size_t i = 0; i < std::size_t(recipes.size()); ++i) {
+        const LayoutPtr name =
+            doc.layout(recipes.at(qsizetype(i)).recipe.name, kBody, kContentWidth - numberWidth);
+        const LayoutPtr number = doc.layout(QString::number(startPages[i]), kBody, numberWidth);
+        pango_layout_set_alignment(number.get(), PANGO_ALIGN_RIGHT);
+        const double height = DocumentLayout::height(name.get());
+        pieces.push_back({0, height, 6, 0, 0,
+                          [name, number, height, i](cairo_t *cr, double top) {
+                              const QByteArray attributes =
+                                  u"rect=[%1 %2 %3 %4] dest='%5'"_s.arg(kMargin)
+                                      .arg(top)
+                                      .arg(kContentWidth)
+                                      .arg(height)
+                                      .arg(destination(i))
+                                      .toLatin1();
+                              cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.constData());
+                              DocumentLayout::drawLayout(cr, name.get(), kBody, kMargin, top);
+                              DocumentLayout::drawLayout(cr, number.get(), kBody,
+                                                         kMargin + kContentWidth - numberWidth,
+                                                         top);
+                              cairo_tag_end(cr, CAIRO_TAG_LINK);
+                          }});
+    }
+    return pieces;
+}
+
+void drawTitlePage(const DocumentLayout &doc, cairo_t *cr, qsizetype recipes, const QDate &date) {
+    const TextStyle big{true, 32, kBlack};
+    const TextStyle line{false, 14, kBlack};
+    const LayoutPtr title = doc.layout(QString::fromUtf8(kCookbookTitle), big, kContentWidth);
+    const LayoutPtr count = doc.layout(S::cookbookRecipes(recipes), line, kContentWidth);
+    const LayoutPtr when = doc.layout(QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                          .toString(date, u"d MMMM yyyy"_s),
+                                      line, kContentWidth);
+    double y = kPageHeight / 3;
+    DocumentLayout::drawLayout(cr, title.get(), big, kMargin, y);
+    y += DocumentLayout::height(title.get()) + 16;
+    setColour(cr, kAccent);
+    cairo_rectangle(cr, kMargin, y, 120, 3);
+    cairo_fill(cr);
+    y += 3 + 16;
+    DocumentLayout::drawLayout(cr, count.get(), line, kMargin, y);
+    y += DocumentLayout::height(count.get()) + 4;
+    DocumentLayout::drawLayout(cr, when.get(), line, kMargin, y);
+}
+
+} // namespace
+
+RecipePdfResult buildCookbookPdf(const QList<RecipeDocumentInput> &recipes, const QDate &date) {
+    if (recipes.isEmpty())
+        return {{}, u"a cookbook needs at least one recipe"_s};
+    DocumentBuilder builder;
+    if (QString error = builder.start(QString::fromUtf8(kCookbookTitle)); !error.isEmpty())
+        return {{}, error};
+    const DocumentLayout &doc = builder.doc();
+    const double body = builder.pageBody();
+    QString error;
+
+    // First the page count of every recipe, so that the contents can name the pages. Only
+    // whether a photo decodes matters here; no photo is kept.
+    std::vector<bool> hasPhoto;
+    std::vector<int> pageCounts;
+    for (const RecipeDocumentInput &input : recipes) {
+        hasPhoto.push_back(photoDecodes(input.recipe));
+        const std::vector<Piece> pieces =
+            recipeBody(doc, input, hasPhoto.back() ? std::make_shared<Photo>() : nullptr);
+        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
+        if (starts.empty())
+            return {{}, error};
+        pageCounts.push_back(int(starts.size()));
+    }
+    // The contents' own length does not depend on the numbers in it.
+    std::vector<int> startPages(pageCounts.size(), 0);
+    const std::vector<Piece> contents = contentsPieces(doc, recipes, startPages);
+    const std::vector<std::size_t> contentsStarts = pageBreaks(contents, body, &error);
+    if (contentsStarts.empty())
+        return {{}, error};
+    int page = 1 + int(contentsStarts.size());
+    for (std::size_t i = 0; i < pageCounts.size(); ++i) {
+        startPages[i] = page + 1;
+        page += pageCounts[i];
+    }
+    const int pages = page;
+
+    cairo_t *cr = builder.cr();
+    drawTitlePage(doc, cr, recipes.size(), date);
+    builder.endPage(0, pages);
+    const std::vector<Piece> numbered = contentsPieces(doc, recipes, startPages);
+    for (std::size_t p = 0; p < contentsStarts.size(); ++p) {
+        builder.drawPieces(numbered, contentsStarts[p],
+                           p + 1 < contentsStarts.size() ? contentsStarts[p + 1] : numbered.size());
+        builder.endPage(2 + int(p), pages);
     }
 
-    const cairo_status_t drawn = cairo_status(cr.get());
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    const cairo_status_t finished = cairo_surface_status(surface.get());
-    if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
-        return {{},
-                u"the document could not be written: "_s +
-                    QString::fromUtf8(
-                        cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished))};
-    return {bytes, {}};
+    // Each recipe in the single-recipe layout from a new page, its photo decoded only while
+    // its pages are drawn.
+    for (std::size_t i = 0; i < std::size_t(recipes.size()); ++i) {
+        const RecipeDocumentInput &input = recipes.at(qsizetype(i));
+        std::shared_ptr<Photo> photo = hasPhoto[i] ? recipePhoto(input.recipe) : nullptr;
+        if (hasPhoto[i] && !photo)
+            photo = std::make_shared<Photo>(); // the same layout, the picture left out
+        const std::vector<Piece> pieces = recipeBody(doc, input, std::move(photo));
+        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
+        if (int(starts.size()) != pageCounts[i])
+            return {{}, u"the cookbook's pages changed while it was built"_s};
+        const QByteArray dest =
+            (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
+        cairo_tag_begin(cr, CAIRO_TAG_DEST, dest.constData());
+        cairo_tag_end(cr, CAIRO_TAG_DEST);
+        const QByteArray name = input.recipe.name.toUtf8();
+        const QByteArray target = (u"dest='"_s + destination(i) + u'\'').toLatin1();
+        cairo_pdf_surface_add_outline(builder.surface(), CAIRO_PDF_OUTLINE_ROOT, name.constData(),
+                                      target.constData(), cairo_pdf_outline_flags_t(0));
+        for (std::size_t p = 0; p < starts.size(); ++p) {
+            builder.drawPieces(pieces, starts[p], p + 1 < starts.size() ? starts[p + 1] : pieces.size());
+            builder.endPage(startPages[i] + int(p), pages);
+        }
+    }
+    return builder.finish();
+}
+
+QFuture<RecipePdfResult> cookbookPdf(const QList<RecipeDocumentInput> &recipes, const QDate &date) {
+    return QtConcurrent::run([recipes, date] { return buildCookbookPdf(recipes, date); });
+}
+
+QString cookbookPdfName() {
+    return QString::fromUtf8(kCookbookTitle) + u".pdf"_s;
 }
 
 QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
                                    const QStringList &alcohol) {
-    std::optional<Sauce> sauceCopy = sauce ? std::optional<Sauce>(*sauce) : std::nullopt;
-    return QtConcurrent::run([recipe, sauceCopy, alcohol] {
-        return buildRecipePdf(recipe, sauceCopy ? &*sauceCopy : nullptr, alcohol);
-    });
+    return recipePdf(RecipeDocumentInput{
+        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol});
+}
+
+QFuture<RecipePdfResult> recipePdf(const RecipeDocumentInput &input) {
+    return QtConcurrent::run([input] { return buildRecipePdf(input); });
 }

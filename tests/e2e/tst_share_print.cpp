@@ -124,7 +124,7 @@ void TestSharePrint::printReachesTheQueue() {
     click(u"printButton"_s);
     QTRY_VERIFY_WITH_TIMEOUT(m_app->printDialog().isOpen(), 30000);
     QCOMPARE(m_app->printDialog().destinationNames(),
-             (QStringList{u"Kitchen printer"_s, u"Office printer"_s}));
+             (QStringList{u"Kitchen printer"_s, u"Office printer"_s, u"Save as PDF"_s}));
     QTest::qWait(500); // the dialog's opening transition
     const QImage dialog = m_window->grabWindow();
     QVERIFY(dialog.save(screenshotDir() + u"/print-dialog.png"_s));

@@ -41,10 +41,13 @@ class TstCupsPrint final : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void noPrinterIsAFailure();
+    void noPrinterCloseIsACancel();
     void printsThePdfUnchanged();
     void cancelSendsNothing();
     void vanishedQueueIsAFailure();
+    void saveAsPdfSendsNothing();
+    void successfulStatusClass_data();
+    void successfulStatusClass();
 
 private:
     PrintService::Outcome print(AnsweringDialog &dialog);
@@ -96,9 +99,9 @@ PrintService::Outcome TstCupsPrint::print(AnsweringDialog &dialog) {
     return *outcome;
 }
 
-void TstCupsPrint::noPrinterIsAFailure() {
-    AnsweringDialog dialog; // the dialog says there is no printer; the user closes it
-    QCOMPARE(print(dialog), PrintService::Outcome::Failed);
+void TstCupsPrint::noPrinterCloseIsACancel() {
+    AnsweringDialog dialog; // no printer: only "Save as PDF" is offered; the user closes it
+    QCOMPARE(print(dialog), PrintService::Outcome::Cancelled);
     QCOMPARE(dialog.asked, 1);
     QVERIFY(dialog.shown.isEmpty());
     QCOMPARE(dialog.shownName, m_name);
@@ -185,6 +188,38 @@ void TstCupsPrint::vanishedQueueIsAFailure() {
     AnsweringDialog dialog;
     dialog.answer = PrintChoice{u"Gone"_s, 1, QString()};
     QCOMPARE(print(dialog), PrintService::Outcome::Failed);
+}
+
+void TstCupsPrint::saveAsPdfSendsNothing() {
+    const int before = jobCount("Office") + jobCount("Kitchen");
+    AnsweringDialog dialog;
+    dialog.answer = PrintChoice{};
+    dialog.answer->saveAsPdf = true;
+    QCOMPARE(print(dialog), PrintService::Outcome::SaveAsPdf);
+    QCOMPARE(jobCount("Office") + jobCount("Kitchen"), before);
+}
+
+void TstCupsPrint::successfulStatusClass_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("successful-ok") << int(IPP_STATUS_OK) << true;
+    QTest::newRow("successful-ok-ignored-or-substituted-attributes")
+        << int(IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED) << true;
+    QTest::newRow("successful-ok-conflicting-attributes") << int(IPP_STATUS_OK_CONFLICTING) << true;
+    QTest::newRow("successful-ok-events-complete") << int(IPP_STATUS_OK_EVENTS_COMPLETE) << true;
+    QTest::newRow("top of the successful class") << 0x00FF << true;
+    QTest::newRow("redirection") << int(IPP_STATUS_REDIRECTION_OTHER_SITE) << false;
+    QTest::newRow("client-error-bad-request") << int(IPP_STATUS_ERROR_BAD_REQUEST) << false;
+    QTest::newRow("server-error-internal-error") << int(IPP_STATUS_ERROR_INTERNAL) << false;
+    QTest::newRow("cups authentication canceled")
+        << int(IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED) << false;
+}
+
+// Any status of the successful class (0x0000-0x00FF) is a document the server took.
+void TstCupsPrint::successfulStatusClass() {
+    QFETCH(int, status);
+    QFETCH(bool, success);
+    QCOMPARE(CupsPrintService::ippStatusIsSuccess(status), success);
 }
 
 QTEST_GUILESS_MAIN(TstCupsPrint)

@@ -3,7 +3,9 @@
 // in a throw-away config home, the theme, the router, the message host, the print dialog and
 // the thumbnail cache (with one picture decoded ahead);
 // and platform services of its own: a share sheet that fails, a clipboard that keeps the
-// text, and a print service that asks the window's print dialog about two made-up printers.
+// text, a print service that asks the window's print dialog about two made-up printers, a
+// file chooser and a URL opener that the test answers through the context object
+// `testFiles`.
 
 #include "application/app_container.h"
 #include "core/message_host.h"
@@ -14,7 +16,9 @@
 #include "presentation/elements/thumbnail_cache.h"
 #include "unit/fakes/fake_platform.h"
 
+#include <QFile>
 #include <QObject>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTemporaryDir>
@@ -42,11 +46,65 @@ public:
                             done(Outcome::Cancelled);
                             return;
                         }
+                        if (choice->saveAsPdf) {
+                            done(Outcome::SaveAsPdf);
+                            return;
+                        }
                         done(document(QPageSize(QPageSize::A4)).startsWith("%PDF-")
                                  ? Outcome::Printed
                                  : Outcome::Failed);
                     });
     }
+};
+
+// The file chooser's answer and what reached the URL opener, for the tests to set and read;
+// files in a temporary folder of its own.
+class TestFiles final : public QObject {
+    Q_OBJECT
+    // The path the file chooser answers with; empty: the user cancels it.
+    Q_PROPERTY(QString chooserAnswer MEMBER m_chooserAnswer)
+    Q_PROPERTY(QStringList suggestedNames READ suggestedNames)
+    Q_PROPERTY(QStringList opened READ opened)
+
+public:
+    Q_INVOKABLE QString path(const QString &name) const { return m_dir.filePath(name); }
+    // The first `n` bytes of a file, as Latin-1; empty when it cannot be read.
+    Q_INVOKABLE QString head(const QString &path, int n) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(n)) : QString();
+    }
+    [[nodiscard]] QStringList suggestedNames() const { return chooser.suggestedNames; }
+    [[nodiscard]] QStringList opened() const {
+        QStringList urls;
+        for (const QUrl &url : opener.opened)
+            urls.append(url.toString());
+        return urls;
+    }
+
+    void prepare() {
+        chooser.answer = m_chooserAnswer.isEmpty() ? std::nullopt : std::optional(m_chooserAnswer);
+    }
+
+    FakeFileChooser chooser;
+    FakeUrlOpener opener;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_chooserAnswer;
+};
+
+// Reads the answer the test set at the moment the chooser is asked.
+class TestFileChooser final : public FileChooser {
+public:
+    explicit TestFileChooser(TestFiles *files) : m_files(files) {}
+    void chooseSaveFile(const QString &title, const QString &suggestedName,
+                        std::function<void(std::optional<QString>)> done) override {
+        m_files->prepare();
+        m_files->chooser.chooseSaveFile(title, suggestedName, std::move(done));
+    }
+
+private:
+    TestFiles *m_files;
 };
 
 } // namespace
@@ -80,15 +138,18 @@ public slots:
         m_thumbnails = std::make_unique<ThumbnailCache>(nullptr);
         ThumbnailCache::setInstance(m_thumbnails.get());
         m_thumbnails->prefetch({QStringLiteral("images/red_40x20.png")}, 20);
-        Platform::set({.shareSheet = &m_shareSheet,
+        Platform::set({.urlOpener = &m_files.opener,
+                       .shareSheet = &m_shareSheet,
                        .clipboard = &m_clipboard,
-                       .printService = &m_printService});
+                       .printService = &m_printService,
+                       .fileChooser = &m_fileChooser});
     }
 
     void qmlEngineAvailable(QQmlEngine *engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("thumbnail"),
                                  new ThumbnailImageProvider(m_thumbnails.get()));
+        engine->rootContext()->setContextProperty(QStringLiteral("testFiles"), &m_files);
     }
 
     void cleanupTestCase() {
@@ -113,6 +174,8 @@ private:
     FakeShareSheet m_shareSheet; // fails
     FakeClipboard m_clipboard;
     DialogPrintService m_printService;
+    TestFiles m_files;
+    TestFileChooser m_fileChooser{&m_files};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brothwell_qml, Setup)

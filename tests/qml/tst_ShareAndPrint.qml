@@ -71,7 +71,7 @@ Item {
             verify(!print.enabled)
             tryCompare(PrintDialogHost, "open", true, 10000)
             tryCompare(dialog, "opened", true)
-            compare(PrintDialogHost.destinations, ["Kitchen printer", "Office printer"])
+            compare(PrintDialogHost.destinations, ["Kitchen printer", "Office printer", "Save as PDF"])
             compare(PrintDialogHost.documentName, "Shoyu Chashu Ramen.pdf")
             verify(print.busy)
             const spinner = findChild(print, "busyIndicator")
@@ -94,6 +94,43 @@ Item {
             tryCompare(block, "busy", false)
             verify(!Messages.visible)
             verify(!dialog.visible)
+        }
+
+        function test_saveAsPdf_data() {
+            return [
+                { tag: "saved", file: "Soup.pdf", message: "Saved Soup.pdf" },
+                { tag: "file chooser cancelled", file: "", message: "" },
+            ]
+        }
+
+        function test_saveAsPdf(data) {
+            testFiles.chooserAnswer = data.file ? testFiles.path(data.file) : ""
+            mouseClick(button("printButton"))
+            tryCompare(dialog, "opened", true, 10000)
+            const box = findChild(dialog.contentItem, "printerBox")
+            const confirm = findChild(dialog.contentItem, "confirmPrint")
+            const copies = findChild(dialog.contentItem, "copiesBox")
+            // Chosen with the keyboard, as the list's last entry.
+            verify(box.activeFocus)
+            keyClick(Qt.Key_End)
+            compare(box.currentIndex, PrintDialogHost.saveAsPdfIndex)
+            compare(box.displayText, "Save as PDF")
+            // Copies and pages are for printers; the button says what it does.
+            verify(!copies.visible)
+            compare(confirm.text, "Save")
+            mouseClick(confirm)
+            tryCompare(block, "busy", false)
+            compare(testFiles.suggestedNames[testFiles.suggestedNames.length - 1], "Shoyu Chashu Ramen.pdf")
+            if (!data.file) {
+                verify(!Messages.visible)
+                return
+            }
+            tryCompare(Messages, "visible", true)
+            compare(Messages.text, data.message)
+            compare(Messages.actionLabel, "Open")
+            compare(testFiles.head(testFiles.path(data.file), 5), "%PDF-")
+            Messages.trigger()
+            compare(testFiles.opened[testFiles.opened.length - 1], "file://" + testFiles.path(data.file))
         }
 
         function test_badPagesKeepPrintDisabled() {

@@ -3,10 +3,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +33,15 @@ private slots:
     void exportPdf();
     void exportPdfToUnwritablePlace_data();
     void exportPdfToUnwritablePlace();
+    void exportPdfThroughAFifo();
+    void exportPdfToStandardOutput();
+    void exportPdfToASocket();
+    void outputToAFullDevice_data();
+    void outputToAFullDevice();
+    void failedWriteKeepsTheOldFile();
+    void exportPdfToReadOnlyFolder();
+    void exportCookbook_data();
+    void exportCookbook();
 
 private:
     struct Run {
@@ -29,17 +49,31 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    static Run run(const QStringList &args);
+    // `setup` adjusts the child before it starts (its standard output, limits).
+    static Run run(const QStringList &args, const std::function<void(QProcess &)> &setup = {});
+    [[nodiscard]] QString firstId() const { return QString::number(m_catalog->recipes().first().id); }
     std::shared_ptr<const Catalog> m_catalog;
 };
 
-TstCommandLine::Run TstCommandLine::run(const QStringList &args) {
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TstCommandLine::Run TstCommandLine::run(const QStringList &args,
+                                        const std::function<void(QProcess &)> &setup) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Nothing to show a window on: the commands must not need one.
     for (const auto &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         env.remove(name);
     process.setProcessEnvironment(env);
+    if (setup)
+        setup(process);
     process.start(QStringLiteral(BROTHWELL_PROGRAM), args);
     if (!process.waitForFinished(60000))
         return {};
@@ -68,10 +102,10 @@ void TstCommandLine::exitAndOutput_data() {
     QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << true << QByteArray();
     QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << usage << true << QByteArray();
     QTest::newRow("unknown id") << QStringList{u"--share-text"_s, u"424242"_s} << 2 << QByteArray()
-                                << false << QByteArray("No recipe with id 424242.\n");
+                                << false << QByteArray("brothwell: No recipe with id 424242.\n");
     QTest::newRow("id that is no number")
         << QStringList{u"--share-text"_s, u"five"_s} << 2 << QByteArray() << false
-        << QByteArray("No recipe with id five.\n");
+        << QByteArray("brothwell: No recipe with id five.\n");
     QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << QByteArray() << false
                                     << QByteArray("Unknown option --frobnicate.");
     QTest::newRow("unknown option gives the usage")
@@ -85,7 +119,13 @@ void TstCommandLine::exitAndOutput_data() {
         << QByteArray("--export-pdf needs a recipe id and a file.");
     QTest::newRow("--export-pdf of an unknown id")
         << QStringList{u"--export-pdf"_s, u"-3"_s, u"/nonexistent/x.pdf"_s} << 2 << QByteArray()
-        << false << QByteArray("No recipe with id -3.\n");
+        << false << QByteArray("brothwell: No recipe with id -3.\n");
+    QTest::newRow("--help names the cookbook")
+        << QStringList{u"--help"_s} << 0 << QByteArray("--export-cookbook FILE [ID...]") << true
+        << QByteArray();
+    QTest::newRow("--export-cookbook without a file")
+        << QStringList{u"--export-cookbook"_s} << 2 << QByteArray() << false
+        << QByteArray("brothwell: --export-cookbook needs a file.");
     QTest::newRow("two commands") << QStringList{u"--version"_s, u"--help"_s} << 2 << QByteArray()
                                   << false << QByteArray("Only one of");
 }
@@ -104,6 +144,9 @@ void TstCommandLine::exitAndOutput() {
     else
         QCOMPARE(r.out, out);
     QVERIFY2(r.err.contains(errPart), r.err.constData());
+    // Every message names the program first.
+    if (!r.err.isEmpty())
+        QVERIFY2(r.err.startsWith("brothwell: "), r.err.constData());
     if (exitCode == 0)
         QCOMPARE(r.err, QByteArray());
 }
@@ -132,10 +175,7 @@ void TstCommandLine::exportPdf() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"bowl.pdf"_s);
     // An older file in the way is replaced whole.
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(200000, 'x'));
-    old.close();
+    QVERIFY(writeFile(path, QByteArray(200000, 'x')));
 
     const qint64 id = m_catalog->recipes().first().id;
     const Run r = run({u"--export-pdf"_s, QString::number(id), path});
@@ -169,6 +209,230 @@ void TstCommandLine::exportPdfToUnwritablePlace() {
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(r.err.contains("could not write " + dir.filePath(target).toUtf8()), r.err.constData());
     QVERIFY(QFileInfo(dir.filePath(u"taken"_s)).isDir());
+}
+
+namespace {
+
+bool isPdf(const QByteArray &bytes) {
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
+void TstCommandLine::exportPdfThroughAFifo() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(u"pipe"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // The reader, another process, is waiting on the pipe before the export opens it.
+    QProcess reader;
+    reader.start(u"cat"_s, {fifo});
+    QVERIFY(reader.waitForStarted());
+
+    const Run r = run({u"--export-pdf"_s, firstId(), fifo});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    // The pipe is still a pipe (else the reader waits on a pipe no one can open any more).
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY(isPdf(reader.readAllStandardOutput()));
+    // Nothing else appeared beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+             QStringList{u"pipe"_s});
+}
+
+void TstCommandLine::exportPdfToStandardOutput() {
+    const Run r = run({u"--export-pdf"_s, firstId(), u"-"_s});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    QVERIFY(isPdf(r.out));
+    QVERIFY(!QFileInfo::exists(u"-"_s));
+}
+
+void TstCommandLine::exportPdfToASocket() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(u"sock"_s));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    QCOMPARE(::listen(listener, 1), 0);
+
+    QProcess program;
+    program.start(QStringLiteral(BROTHWELL_PROGRAM), {u"--export-pdf"_s, firstId(), dir.filePath(u"sock"_s)});
+    QVERIFY(program.waitForStarted());
+    const int connection = ::accept(listener, nullptr, nullptr);
+    QVERIFY(connection >= 0);
+    QByteArray received;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(connection);
+    ::close(listener);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(isPdf(received));
+    struct stat st {};
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    QVERIFY(S_ISSOCK(st.st_mode));
+}
+
+void TstCommandLine::outputToAFullDevice_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("toStandardOutput"); // else the device is the file argument
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("share text") << QStringList{u"--share-text"_s, u"@"_s} << true
+                                << QByteArray("brothwell: could not write to standard output: ");
+    QTest::newRow("help") << QStringList{u"--help"_s} << true
+                          << QByteArray("brothwell: could not write to standard output: ");
+    QTest::newRow("pdf to -") << QStringList{u"--export-pdf"_s, u"@"_s, u"-"_s} << true
+                              << QByteArray("brothwell: could not write to standard output: ");
+    QTest::newRow("pdf to the device") << QStringList{u"--export-pdf"_s, u"@"_s, u"/dev/full"_s}
+                                       << false
+                                       << QByteArray("brothwell: could not write /dev/full: ");
+}
+
+void TstCommandLine::outputToAFullDevice() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, toStandardOutput);
+    QFETCH(QByteArray, message);
+    if (!QFileInfo(u"/dev/full"_s).exists())
+        QSKIP("no /dev/full here");
+    args.replaceInStrings(u"@"_s, firstId());
+    const Run r = run(args, [toStandardOutput](QProcess &p) {
+        if (toStandardOutput)
+            p.setStandardOutputFile(u"/dev/full"_s);
+    });
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(message), r.err.constData());
+    QVERIFY2(r.err.contains(qPrintable(QString::fromLocal8Bit(std::strerror(ENOSPC)))),
+             r.err.constData());
+    struct stat st {};
+    QCOMPARE(::stat("/dev/full", &st), 0);
+    QVERIFY(S_ISCHR(st.st_mode));
+}
+
+void TstCommandLine::failedWriteKeepsTheOldFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"bowl.pdf"_s);
+    QVERIFY(writeFile(path, "the old document"));
+    // The disk fills up half way: the child may write files of at most 512 KiB (its fonts
+    // fit), and gets EFBIG (not the signal) beyond, half way through a book of 20 recipes.
+    QStringList args{u"--export-cookbook"_s, path};
+    for (int i = 0; i < 20; ++i)
+        args.append(QString::number(m_catalog->recipes().at(i).id));
+    const Run r = run(args, [](QProcess &p) {
+        p.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{512 * 1024, 512 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    });
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("brothwell: could not write " + path.toUtf8() + ": "),
+             r.err.constData());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the old document"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bowl.pdf"_s});
+}
+
+void TstCommandLine::exportPdfToReadOnlyFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+    const QString path = dir.filePath(u"bowl.pdf"_s);
+    // Root writes into read-only folders: the program then runs as "nobody", for whom the
+    // folder is read-only.
+    const Run r = run({u"--export-pdf"_s, firstId(), path}, [](QProcess &p) {
+        if (::geteuid() == 0)
+            p.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+    });
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("brothwell: could not write " + path.toUtf8() + ": "),
+             r.err.constData());
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TstCommandLine::exportCookbook_data() {
+    QTest::addColumn<QByteArray>("store");  // the settings file; empty: none
+    QTest::addColumn<QStringList>("ids");   // after the file
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");    // exact
+    QTest::addColumn<QStringList>("titles"); // the recipes in the book, in order
+    QTest::newRow("stored favourites, in catalog order")
+        << QByteArray("[General]\nfavorites=3, 1, 999\n") << QStringList{} << 0 << QByteArray()
+        << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("ids in the order given")
+        << QByteArray("[General]\nfavorites=5\n") << QStringList{u"3"_s, u"1"_s} << 0
+        << QByteArray() << QStringList{u"3"_s, u"1"_s};
+    QTest::newRow("an unknown id writes nothing")
+        << QByteArray() << QStringList{u"1"_s, u"424242"_s} << 2
+        << QByteArray("brothwell: No recipe with id 424242.\n") << QStringList{};
+    QTest::newRow("a negative id is an id")
+        << QByteArray() << QStringList{u"-3"_s} << 2
+        << QByteArray("brothwell: No recipe with id -3.\n") << QStringList{};
+    QTest::newRow("no favourites and no ids")
+        << QByteArray() << QStringList{} << 1
+        << QByteArray("brothwell: No favourites to export.\n") << QStringList{};
+}
+
+void TstCommandLine::exportCookbook() {
+    QFETCH(QByteArray, store);
+    QFETCH(QStringList, ids);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QFETCH(QStringList, titles);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString config = dir.filePath(u"config"_s);
+    QVERIFY(QDir().mkpath(config + u"/Quillfern"_s));
+    if (!store.isEmpty())
+        QVERIFY(writeFile(config + u"/Quillfern/Brothwell.ini"_s, store));
+    const QString path = dir.filePath(u"book.pdf"_s);
+    const Run r = run(QStringList{u"--export-cookbook"_s, path} + ids, [config](QProcess &p) {
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, config);
+        p.setProcessEnvironment(env);
+    });
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.err, err);
+    QCOMPARE(QFileInfo::exists(path), exitCode == 0);
+    if (exitCode != 0)
+        return;
+    // The contents page lists the recipes of the book in its order.
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, u"2"_s, u"-l"_s, u"2"_s, path, u"-"_s});
+    QVERIFY(text.waitForFinished(60000));
+    const QString contents = QString::fromUtf8(text.readAllStandardOutput());
+    qsizetype from = 0;
+    for (const QString &id : titles) {
+        const QString name = m_catalog->recipe(id.toLongLong())->name;
+        const qsizetype at = contents.indexOf(name, from);
+        QVERIFY2(at >= 0, qPrintable(name + u"\n"_s + contents));
+        from = at + name.size();
+    }
+    // And no more than those.
+    QProcess title;
+    title.start(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
+    QVERIFY(title.waitForFinished(60000));
+    QVERIFY(title.readAllStandardOutput().contains(
+        QByteArray::number(titles.size()) + " recipes"));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

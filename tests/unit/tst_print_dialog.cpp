@@ -52,10 +52,12 @@ void TstPrintDialog::answers_data() {
     QTest::addColumn<int>("copies");
     QTest::addColumn<QString>("pages");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("chosen"); // empty: "Save as PDF"
     QTest::newRow("default printer") << 0 << 1 << u""_s << true << u"Kitchen"_s;
+    QTest::newRow("save as PDF, whatever the copies and pages say")
+        << 2 << 0 << u"x"_s << true << u""_s;
     QTest::newRow("second printer, copies and pages") << 1 << 3 << u"1-2"_s << true << u"Office"_s;
-    QTest::newRow("no such printer") << 2 << 1 << u""_s << false << u""_s;
+    QTest::newRow("no such destination") << 3 << 1 << u""_s << false << u""_s;
     QTest::newRow("negative index") << -1 << 1 << u""_s << false << u""_s;
     QTest::newRow("no copies") << 0 << 0 << u""_s << false << u""_s;
     QTest::newRow("too many copies") << 0 << 100 << u""_s << false << u""_s;
@@ -81,7 +83,10 @@ void TstPrintDialog::answers() {
              });
     QVERIFY(host.isOpen());
     QCOMPARE(host.documentName(), u"Miso Ramen.pdf"_s);
-    QCOMPARE(host.destinationNames(), (QStringList{u"Kitchen laser"_s, u"Office"_s}));
+    // Every printer, then "Save as PDF".
+    QCOMPARE(host.destinationNames(),
+             (QStringList{u"Kitchen laser"_s, u"Office"_s, u"Save as PDF"_s}));
+    QCOMPARE(host.saveAsPdfIndex(), 2);
 
     QCOMPARE(host.accept(destination, copies, pages), accepted);
     if (!accepted) {
@@ -95,8 +100,11 @@ void TstPrintDialog::answers() {
         QCOMPARE(calls, 1);
         QVERIFY(answer);
         QCOMPARE(answer->destination, chosen);
-        QCOMPARE(answer->copies, copies);
-        QCOMPARE(answer->pageRanges, *normalizePageRanges(pages));
+        QCOMPARE(answer->saveAsPdf, chosen.isEmpty());
+        if (!answer->saveAsPdf) {
+            QCOMPARE(answer->copies, copies);
+            QCOMPARE(answer->pageRanges, *normalizePageRanges(pages));
+        }
     }
     QVERIFY(!host.isOpen());
     // Answered once only.
@@ -110,11 +118,14 @@ void TstPrintDialog::newQuestionCancelsTheOpenOne() {
     PrintDialogHost host;
     QList<bool> first;
     host.ask(u"a.pdf"_s, {}, [&](std::optional<PrintChoice> c) { first.append(c.has_value()); });
-    QVERIFY(!host.hasDestinations());
+    // No printer: "Save as PDF" is the one destination, so the first.
+    QVERIFY(!host.hasPrinters());
+    QCOMPARE(host.destinationNames(), QStringList{u"Save as PDF"_s});
+    QCOMPARE(host.saveAsPdfIndex(), 0);
     host.ask(u"b.pdf"_s, {{u"P"_s, u"P"_s, true}}, [](std::optional<PrintChoice>) {});
     QCOMPARE(first, QList<bool>{false});
     QCOMPARE(host.documentName(), u"b.pdf"_s);
-    QVERIFY(host.hasDestinations());
+    QVERIFY(host.hasPrinters());
 }
 
 void TstPrintDialog::destroyedHostCancels() {

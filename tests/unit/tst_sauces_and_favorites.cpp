@@ -2,6 +2,7 @@
 // favourites screen's recipes, the version lookup and the licence list.
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
+#include "core/message_host.h"
 #include "data/user_data_repository.h"
 #include "fakes/fake_platform.h"
 #include "presentation/screens/favorites_screen_state.h"
@@ -69,6 +70,7 @@ private slots:
     void favoritesInCatalogOrder();
     void unheartingRemovesOnlyThatRow();
     void favoritesWithHugeIds();
+    void cookbookOfTheFavorites();
 
     void versionArrivesAfterTheFirstShow_data();
     void versionArrivesAfterTheFirstShow();
@@ -304,6 +306,41 @@ void TestSaucesAndFavorites::unheartingRemovesOnlyThatRow() {
     QCOMPARE(recipeIds(*state.results()), QList<qint64>({4, 1, 3}));
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted.first().at(1).toInt(), 0);
+}
+
+void TestSaucesAndFavorites::cookbookOfTheFavorites() {
+    QTemporaryDir dir;
+    UserDataRepository repo(dir.filePath("Brothwell.ini"));
+    QVERIFY(repo.init().ok);
+    FavoritesController favorites(repo);
+    FavoritesScreenState state;
+    MessageHost messages;
+    FakePrintService printer;
+    ScopedPlatform platform({.printService = &printer});
+    state.setMessages(&messages);
+    state.setCatalog(fixture());
+    state.setFavorites(&favorites);
+
+    // No favourite: nothing to make.
+    state.makeCookbook();
+    QVERIFY(!state.cookbookBusy());
+
+    favorites.toggle(6);
+    favorites.toggle(3);
+    QCOMPARE(state.count(), 2);
+    state.makeCookbook();
+    QVERIFY(state.cookbookBusy());
+    state.makeCookbook(); // pressed again while busy: one book only
+    QTRY_COMPARE_WITH_TIMEOUT(printer.requests.size(), 1, 60000);
+    QCOMPARE(printer.requests[0].name, QStringLiteral("My Brothwell cookbook.pdf"));
+    const QByteArray pdf = printer.requests[0].document(QPageSize(QPageSize::A4));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.contains("/MediaBox [ 0 0 612 792 ]"));
+    QVERIFY(state.cookbookBusy());
+    printer.answer(PrintService::Outcome::Cancelled);
+    QVERIFY(!state.cookbookBusy());
+    QVERIFY(!messages.isVisible());
+    QCOMPARE(printer.requests.size(), 0);
 }
 
 void TestSaucesAndFavorites::favoritesWithHugeIds() {

@@ -5,7 +5,10 @@
 #include "unit/fakes/fake_platform.h"
 #include "unit/recipes_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -35,6 +38,8 @@ private slots:
     void printWithoutRecipeOrServiceFails_data();
     void printWithoutRecipeOrServiceFails();
     void leavingTheScreenDuringTheDialog();
+    void saveAsPdf_data();
+    void saveAsPdf();
 
 private:
     std::unique_ptr<ShareAndPrintState> makeState(const QString &id = u"1"_s);
@@ -219,6 +224,64 @@ void TstShareAndPrint::leavingTheScreenDuringTheDialog() {
     // The dialog ends after the screen is gone: nothing is touched, nothing breaks.
     printer.answer(PrintService::Outcome::Cancelled);
     QVERIFY(!m_messages->isVisible());
+}
+
+void TstShareAndPrint::saveAsPdf_data() {
+    QTest::addColumn<QString>("chosen"); // relative to a temporary folder; empty: cancelled
+    QTest::addColumn<QString>("message"); // the start of the message; empty: none
+    QTest::newRow("saved") << u"bowl.pdf"_s << u"Saved bowl.pdf"_s;
+    QTest::newRow("an older file is replaced") << u"old.pdf"_s << u"Saved old.pdf"_s;
+    QTest::newRow("file chooser cancelled") << QString() << QString();
+    QTest::newRow("a folder") << u"folder"_s << u"Could not save folder: it is a folder"_s;
+    QTest::newRow("missing folder") << u"gone/bowl.pdf"_s << u"Could not save bowl.pdf: "_s;
+}
+
+void TstShareAndPrint::saveAsPdf() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+    QFile old(dir.filePath(u"old.pdf"_s));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+
+    FakePrintService printer;
+    FakeFileChooser chooser;
+    FakeUrlOpener opener;
+    if (!chosen.isEmpty())
+        chooser.answer = dir.filePath(chosen);
+    ScopedPlatform platform(
+        {.urlOpener = &opener, .printService = &printer, .fileChooser = &chooser});
+    auto state = makeState();
+    state->print();
+    QTRY_COMPARE(printer.requests.size(), 1);
+    const QByteArray pdf = printer.requests[0].document(QPageSize(QPageSize::Letter));
+    printer.answer(PrintService::Outcome::SaveAsPdf);
+
+    // The recipe's document name is what the chooser offers.
+    QCOMPARE(chooser.suggestedNames, QStringList{u"Miso Ramen.pdf"_s});
+    QTRY_VERIFY(!state->busy());
+    QCOMPARE(m_messages->isVisible(), !message.isEmpty());
+    if (message.isEmpty())
+        return;
+    QVERIFY2(m_messages->text().startsWith(message), qPrintable(m_messages->text()));
+    const bool saved = message.startsWith(u"Saved"_s);
+    QCOMPARE(m_messages->actionLabel(), saved ? u"Open"_s : QString());
+    if (!saved) {
+        QVERIFY(!QFile::exists(dir.filePath(u"gone"_s)));
+        return;
+    }
+    QFile file(dir.filePath(chosen));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), pdf);
+    // Nothing but the document beside the folder and the older file (no temporary file).
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             chosen == u"old.pdf"_s ? 1 : 2);
+    // "Open" shows the document in the desktop's viewer.
+    m_messages->trigger();
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(chosen))});
 }
 
 QTEST_MAIN(TstShareAndPrint)

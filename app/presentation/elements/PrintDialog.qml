@@ -3,13 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brothwell
 
-// The print dialog of the window: the printers of the system (the default one first), the
-// number of copies and the pages, or a note that no printer is set up. It answers the
-// question PrintDialogHost holds; Escape and a click outside cancel.
+// The print dialog of the window: the printers of the system (the default one first) and
+// "Save as PDF" (first when there is no printer), the number of copies and the pages for a
+// printer. It answers the question PrintDialogHost holds; Escape and a click outside cancel.
 Popup {
     id: root
 
-    readonly property bool pagesOk: PrintDialogHost.pagesValid(pagesField.text)
+    readonly property bool saving: printerBox.currentIndex === PrintDialogHost.saveAsPdfIndex
+    readonly property bool pagesOk: saving || PrintDialogHost.pagesValid(pagesField.text)
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -24,7 +25,7 @@ Popup {
     property Item opener: null
     onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
     onClosed: { PrintDialogHost.cancel(); if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason) }
-    onOpened: PrintDialogHost.hasDestinations ? printerBox.forceActiveFocus() : closeButton.forceActiveFocus()
+    onOpened: printerBox.forceActiveFocus()
 
     palette.base: Theme.surfaceContainerHighest
     palette.text: Theme.onSurface
@@ -62,34 +63,24 @@ Popup {
             elide: Text.ElideMiddle
         }
 
-        Text {
-            objectName: "noPrinter"
-            Layout.fillWidth: true
-            visible: !PrintDialogHost.hasDestinations
-            text: "No printer is set up. Add a printer in your system's printer settings, then try again."
-            wrapMode: Text.WordWrap
-            font: Metrics.bodyMedium
-            color: Theme.onSurface
-        }
-
         GridLayout {
             Layout.fillWidth: true
-            visible: PrintDialogHost.hasDestinations
             columns: 2
             columnSpacing: 16
             rowSpacing: 12
 
-            Label { text: "Printer"; color: Theme.onSurface; font: Metrics.bodyMedium }
+            Label { text: "Destination"; color: Theme.onSurface; font: Metrics.bodyMedium }
             ComboBox {
                 id: printerBox
                 objectName: "printerBox"
                 Layout.fillWidth: true
                 model: PrintDialogHost.destinations
-                Accessible.name: "Printer"
+                Accessible.name: "Destination"
             }
 
-            Label { text: "Copies"; color: Theme.onSurface; font: Metrics.bodyMedium }
+            Label { text: "Copies"; visible: !root.saving; color: Theme.onSurface; font: Metrics.bodyMedium }
             SpinBox {
+                visible: !root.saving
                 id: copiesBox
                 objectName: "copiesBox"
                 from: 1
@@ -99,8 +90,9 @@ Popup {
                 Accessible.name: "Copies"
             }
 
-            Label { text: "Pages"; color: Theme.onSurface; font: Metrics.bodyMedium }
+            Label { text: "Pages"; visible: !root.saving; color: Theme.onSurface; font: Metrics.bodyMedium }
             TextField {
+                visible: !root.saving
                 id: pagesField
                 objectName: "pagesField"
                 Layout.fillWidth: true
@@ -131,15 +123,14 @@ Popup {
             TextButton {
                 id: closeButton
                 objectName: "cancelPrint"
-                text: PrintDialogHost.hasDestinations ? "Cancel" : "Close"
+                text: "Cancel"
                 onClicked: root.close()
             }
             TextButton {
                 id: printButton
                 objectName: "confirmPrint"
-                visible: PrintDialogHost.hasDestinations
                 enabled: root.pagesOk
-                text: "Print"
+                text: root.saving ? "Save" : "Print"
                 onClicked: PrintDialogHost.accept(printerBox.currentIndex, copiesBox.value, pagesField.text)
             }
         }

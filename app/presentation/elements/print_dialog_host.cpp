@@ -35,6 +35,7 @@ QStringList PrintDialogHost::destinationNames() const {
     QStringList names;
     for (const PrintDestination &d : m_destinations)
         names.append(d.description.isEmpty() ? d.name : d.description);
+    names.append(QString::fromUtf8(kSaveAsPdf));
     return names;
 }
 
@@ -43,6 +44,12 @@ bool PrintDialogHost::pagesValid(const QString &pages) const {
 }
 
 bool PrintDialogHost::accept(int destination, int copies, const QString &pages) {
+    if (m_done && destination == saveAsPdfIndex()) {
+        PrintChoice save;
+        save.saveAsPdf = true;
+        finish(save);
+        return true;
+    }
     const std::optional<QString> ranges = normalizePageRanges(pages);
     if (!m_done || destination < 0 || destination >= m_destinations.size() || copies < 1 ||
         copies > kMaxCopies || !ranges)

@@ -18,12 +18,15 @@ class PrintDialogHost final : public QObject, public PrintDialog {
     Q_DISABLE_COPY_MOVE(PrintDialogHost)
     Q_PROPERTY(bool open READ isOpen NOTIFY requestChanged FINAL)
     Q_PROPERTY(QString documentName READ documentName NOTIFY requestChanged FINAL)
-    // The destinations' descriptions, the default one first.
+    // The printers' descriptions, the default one first, then "Save as PDF".
     Q_PROPERTY(QStringList destinations READ destinationNames NOTIFY requestChanged FINAL)
-    Q_PROPERTY(bool hasDestinations READ hasDestinations NOTIFY requestChanged FINAL)
+    Q_PROPERTY(bool hasPrinters READ hasPrinters NOTIFY requestChanged FINAL)
+    // The index of "Save as PDF" in `destinations`: the last one.
+    Q_PROPERTY(int saveAsPdfIndex READ saveAsPdfIndex NOTIFY requestChanged FINAL)
 
 public:
     static constexpr int kMaxCopies = 99;
+    static constexpr auto kSaveAsPdf = "Save as PDF";
 
     explicit PrintDialogHost(QObject *parent = nullptr);
     ~PrintDialogHost() override;
@@ -34,12 +37,14 @@ public:
     [[nodiscard]] bool isOpen() const { return bool(m_done); }
     [[nodiscard]] QString documentName() const { return m_documentName; }
     [[nodiscard]] QStringList destinationNames() const;
-    [[nodiscard]] bool hasDestinations() const { return !m_destinations.isEmpty(); }
+    [[nodiscard]] bool hasPrinters() const { return !m_destinations.isEmpty(); }
+    [[nodiscard]] int saveAsPdfIndex() const { return int(m_destinations.size()); }
 
     // Whether `pages` is empty (every page) or a list of pages and ranges such as "1-3, 5".
     Q_INVOKABLE bool pagesValid(const QString &pages) const;
     // Answers the open question. Does nothing, and returns false, when no question is open or
     // the answer is not valid (no such destination, copies out of 1..kMaxCopies, bad pages).
+    // Choosing "Save as PDF" ignores copies and pages.
     Q_INVOKABLE bool accept(int destination, int copies, const QString &pages);
     // Answers the open question with "cancelled".
     Q_INVOKABLE void cancel();

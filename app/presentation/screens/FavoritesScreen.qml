@@ -17,6 +17,17 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: "Favorites"
         scrolled: catalogView.item !== null && screenState.count > 0 && !catalogView.item.atYBeginning
+        IconButton {
+            objectName: "makeCookbook"
+            visible: screenState.count > 0
+            enabled: !screenState.cookbookBusy
+            iconName: "menu_book"
+            iconColor: Theme.onSurface
+            toolTip: "Make a cookbook"
+            Accessible.name: "Make a cookbook"
+            Accessible.description: screenState.cookbookBusy ? "Preparing the cookbook" : "One PDF of all your favorites"
+            onClicked: screenState.makeCookbook()
+        }
         SettingsButton {}
     }
 

@@ -4,8 +4,12 @@
 #include "application/favorites_controller.h"
 #include "catalog_follow.h"
 #include "domain/catalog.h"
+#include "core/message_host.h"
+#include "document_output.h"
 #include "recipe_results_model.h"
+#include "services/recipe_export.h"
 
+#include <QFutureWatcher>
 #include <QSet>
 
 QList<qsizetype> favoriteRows(const Catalog &catalog, const QList<qint64> &ids) {
@@ -60,6 +64,46 @@ QList<qsizetype> FavoritesScreenState::rows() const {
     if (!m_catalog || !m_favorites)
         return {};
     return favoriteRows(*m_catalog, m_favorites->value());
+}
+
+void FavoritesScreenState::setMessages(MessageHost *messages) {
+    m_messages = messages;
+}
+
+void FavoritesScreenState::setCookbookBusy(bool busy) {
+    if (busy == m_cookbookBusy)
+        return;
+    m_cookbookBusy = busy;
+    emit cookbookBusyChanged();
+}
+
+void FavoritesScreenState::makeCookbook() {
+    const QList<qsizetype> favourites = rows();
+    if (m_cookbookBusy || favourites.isEmpty())
+        return;
+    QList<RecipeDocumentInput> recipes;
+    for (const qsizetype row : favourites)
+        recipes.append(recipeDocumentInput(*m_catalog, m_catalog->recipes().at(row)));
+    setCookbookBusy(true);
+    QPointer<FavoritesScreenState> self(this);
+    QPointer<MessageHost> messages = m_messages ? m_messages.data() : MessageHost::instance();
+    const auto end = [self] {
+        if (self)
+            self->setCookbookBusy(false);
+    };
+    auto *watcher = new QFutureWatcher<RecipePdfResult>(this);
+    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this, [watcher, messages, end] {
+        watcher->deleteLater();
+        const RecipePdfResult pdf = watcher->result();
+        if (!pdf.ok()) {
+            if (messages)
+                messages->show(QString::fromUtf8(kCookbookFailedMessage));
+            end();
+            return;
+        }
+        printOrSaveDocument(cookbookPdfName(), pdf.bytes, messages, end);
+    });
+    watcher->setFuture(cookbookPdf(recipes, QDate::currentDate()));
 }
 
 void FavoritesScreenState::refresh() {

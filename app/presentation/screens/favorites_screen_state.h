@@ -9,6 +9,7 @@
 
 class Catalog;
 class CatalogProvider;
+class MessageHost;
 class FavoritesController;
 class RecipeResultsModel;
 
@@ -30,6 +31,8 @@ class FavoritesScreenState : public QObject {
         FavoritesController *favorites READ favorites WRITE setFavorites NOTIFY favoritesChanged)
     Q_PROPERTY(RecipeResultsModel *results READ results CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // True from "Make a cookbook" until its print dialog has finished.
+    Q_PROPERTY(bool cookbookBusy READ cookbookBusy NOTIFY cookbookBusyChanged)
 
 public:
     explicit FavoritesScreenState(QObject *parent = nullptr);
@@ -43,16 +46,31 @@ public:
 
     [[nodiscard]] RecipeResultsModel *results() const { return m_results; }
     [[nodiscard]] int count() const;
+    [[nodiscard]] bool cookbookBusy() const { return m_cookbookBusy; }
+
+    static constexpr auto kCookbookFailedMessage = "Could not make the cookbook. Please try again.";
+    // Tests hand over a message host; by default it is the application's.
+    void setMessages(MessageHost *messages);
+
+    // Builds the cookbook of every favourite, in catalog order, off the UI thread and hands it
+    // to the print dialog (print or save as PDF). Does nothing while one is being made or when
+    // there is no favourite.
+    Q_INVOKABLE void makeCookbook();
 
 signals:
     void providerChanged();
     void favoritesChanged();
     void countChanged();
+    void cookbookBusyChanged();
 
 private:
     [[nodiscard]] QList<qsizetype> rows() const;
     void refresh();
 
+    void setCookbookBusy(bool busy);
+
+    QPointer<MessageHost> m_messages;
+    bool m_cookbookBusy = false;
     QPointer<CatalogProvider> m_provider;
     QPointer<FavoritesController> m_favorites;
     std::shared_ptr<const Catalog> m_catalog;

@@ -9,15 +9,6 @@
 
 #include <QFutureWatcher>
 
-// The recipe with what the exports need of the catalog, copied so that it outlives the screen.
-struct ShareAndPrintState::Resolved {
-    Recipe recipe;
-    std::optional<Sauce> sauce;
-    QStringList alcohol;
-
-    [[nodiscard]] const Sauce *saucePtr() const { return sauce ? &*sauce : nullptr; }
-};
-
 ShareAndPrintState::ShareAndPrintState(QObject *parent) : QObject(parent) {}
 
 ShareAndPrintState::~ShareAndPrintState() = default;
@@ -41,7 +32,8 @@ MessageHost *ShareAndPrintState::messages() const {
     return m_messages ? m_messages.data() : MessageHost::instance();
 }
 
-std::shared_ptr<const ShareAndPrintState::Resolved> ShareAndPrintState::resolve() const {
+// The recipe with what the exports need of the catalog, copied so that it outlives the screen.
+std::shared_ptr<const RecipeDocumentInput> ShareAndPrintState::resolve() const {
     std::shared_ptr<const Catalog> catalog = m_catalog;
     if (!catalog && AppContainer::instance())
         catalog = AppContainer::instance()->catalogProvider()->catalog();
@@ -50,10 +42,7 @@ std::shared_ptr<const ShareAndPrintState::Resolved> ShareAndPrintState::resolve(
     const Recipe *recipe = catalog && ok ? catalog->recipe(id) : nullptr;
     if (!recipe)
         return nullptr;
-    const Sauce *sauce = catalog->sauce(recipe->sauceId);
-    return std::make_shared<const Resolved>(
-        Resolved{*recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                 catalog->alcoholForRecipe(*recipe)});
+    return std::make_shared<const RecipeDocumentInput>(recipeDocumentInput(*catalog, *recipe));
 }
 
 void ShareAndPrintState::setBusy(bool busy) {
@@ -112,21 +101,16 @@ void ShareAndPrintState::print() {
         return;
     }
     auto *watcher = new QFutureWatcher<RecipePdfResult>(this);
-    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this, [watcher, resolved, end] {
-        watcher->deleteLater();
-        const RecipePdfResult pdf = watcher->result();
-        PrintService *service = Platform::get().printService;
-        if (!pdf.ok() || !service) {
-            end(true);
-            return;
-        }
-        const QByteArray bytes = pdf.bytes;
-        // The pages stay as built, whatever paper the dialog asks about.
-        service->layoutPdf(
-            recipePdfName(resolved->recipe), [bytes](const QPageSize &) { return bytes; },
-            [end](PrintService::Outcome outcome) {
-                end(outcome == PrintService::Outcome::Failed);
+    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this,
+            [watcher, resolved, end, messages] {
+                watcher->deleteLater();
+                const RecipePdfResult pdf = watcher->result();
+                if (!pdf.ok()) {
+                    end(true);
+                    return;
+                }
+                printOrSaveDocument(recipePdfName(resolved->recipe), pdf.bytes, messages,
+                                    [end] { end(false); });
             });
-    });
-    watcher->setFuture(recipePdf(resolved->recipe, resolved->saucePtr(), resolved->alcohol));
+    watcher->setFuture(recipePdf(*resolved));
 }

@@ -6,15 +6,18 @@
 #include <QString>
 #include <qqmlregistration.h>
 
+#include "document_output.h"
+
 #include <memory>
 
 class Catalog;
 class MessageHost;
 struct Recipe;
+struct RecipeDocumentInput;
 
 // The recipe detail's "Share recipe" and "Print recipe". Sharing hands the share text to the
 // platform's share sheet and falls back to the clipboard; printing builds the PDF off the UI
-// thread and hands it to the print service. `busy` is true from the press of "Print recipe"
+// thread and hands it to the print dialog, which prints it or saves it as a file. `busy` is true from the press of "Print recipe"
 // until the print dialog has finished, whatever the outcome.
 class ShareAndPrintState : public QObject {
     Q_OBJECT
@@ -27,7 +30,7 @@ class ShareAndPrintState : public QObject {
 public:
     static constexpr auto kShareFallbackMessage =
         "Sharing is not available here, so the recipe was copied to the clipboard.";
-    static constexpr auto kPrintFailedMessage = "Could not open printing. Please try again.";
+    static constexpr auto kPrintFailedMessage = kCouldNotPrintMessage;
 
     explicit ShareAndPrintState(QObject *parent = nullptr);
     ~ShareAndPrintState() override;
@@ -50,8 +53,7 @@ signals:
     void busyChanged();
 
 private:
-    struct Resolved;
-    [[nodiscard]] std::shared_ptr<const Resolved> resolve() const;
+    [[nodiscard]] std::shared_ptr<const RecipeDocumentInput> resolve() const;
     [[nodiscard]] MessageHost *messages() const;
     void setBusy(bool busy);
 

@@ -160,6 +160,21 @@ public:
     QStringList answered;
 };
 
+// A file chooser that answers at once with the path the test set (nothing: cancelled), and
+// remembers what it was asked.
+class FakeFileChooser final : public FileChooser {
+public:
+    void chooseSaveFile(const QString &title, const QString &suggestedName,
+                        std::function<void(std::optional<QString>)> done) override {
+        titles.append(title);
+        suggestedNames.append(suggestedName);
+        done(answer);
+    }
+    std::optional<QString> answer;
+    QStringList titles;
+    QStringList suggestedNames;
+};
+
 // Registers a platform for the lifetime of a test and restores the previous one afterwards.
 class ScopedPlatform final {
 public:
