@@ -87,3 +87,15 @@ QString S::removeFromFavorites(const QString &name) {
 QString S::saveFailed() {
     return u"Could not save your changes. They will be lost when Brothwell closes."_s;
 }
+
+QString S::amountsScaled(ScaleFactor factor) {
+    return u"Amounts \u00D7"_s + factor.label();
+}
+
+QString S::amountsNote(ScaleFactor factor) {
+    return amountsScaled(factor) + u". Steps and times are for the original amounts."_s;
+}
+
+QString S::amountsControl(ScaleFactor factor) {
+    return u"Amounts: \u00D7"_s + factor.label();
+}
