@@ -2,6 +2,7 @@
 // document information (title, author, creation date) and embeds the TrueType fonts as subsets.
 #include "recipe_export.h"
 
+#include "core/amount_scaling.h"
 #include "core/app_links.h"
 #include "core/strings.h"
 #include "domain/recipe.h"
@@ -330,7 +331,7 @@ public:
 
     // The photo (when there is one) beside the title column, placed once at the top.
     Piece header(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol,
-                 std::shared_ptr<Photo> photo) const {
+                 ScaleFactor scale, std::shared_ptr<Photo> photo) const {
         const double columnX = photo ? kMargin + kPhotoSize + kPhotoGap : kMargin;
         const double columnWidth = kContentWidth - (columnX - kMargin);
 
@@ -350,6 +351,8 @@ public:
         };
         place(recipe.name, kTitle, 0);
         place(recipe.category + u" \u00B7 "_s + recipe.protein, kBody, 4);
+        if (!scale.isOne())
+            place(S::amountsScaled(scale), kBody, 4);
         if (sauce)
             place(u"Master sauce: "_s + sauce->name, kBody, 4);
         double boxTop = -1;
@@ -466,8 +469,8 @@ QByteArray isoLocalTime(const QDateTime &now) {
 
 } // namespace
 
-RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
-                               const QStringList &alcohol) {
+RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol,
+                               ScaleFactor scale) {
     DocumentFonts fonts;
     if (QString error = fonts.load(); !error.isEmpty())
         return {{}, error};
@@ -497,9 +500,9 @@ RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
     const DocumentLayout doc(context.get());
 
     std::vector<Piece> pieces;
-    pieces.push_back(doc.header(recipe, sauce, alcohol, photo));
+    pieces.push_back(doc.header(recipe, sauce, alcohol, scale, photo));
     doc.addHeading(pieces, u"Ingredients"_s, 16);
-    doc.addBullets(pieces, recipe.ingredients, 4);
+    doc.addBullets(pieces, scaleIngredients(recipe.ingredients, scale), 4);
     if (sauce) {
         doc.addHeading(pieces, u"Master sauce: "_s + sauce->name, 12);
         doc.addBullets(pieces, sauce->ingredients, 4);
@@ -551,9 +554,9 @@ RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
 }
 
 QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
-                                   const QStringList &alcohol) {
+                                   const QStringList &alcohol, ScaleFactor scale) {
     std::optional<Sauce> sauceCopy = sauce ? std::optional<Sauce>(*sauce) : std::nullopt;
-    return QtConcurrent::run([recipe, sauceCopy, alcohol] {
-        return buildRecipePdf(recipe, sauceCopy ? &*sauceCopy : nullptr, alcohol);
+    return QtConcurrent::run([recipe, sauceCopy, alcohol, scale] {
+        return buildRecipePdf(recipe, sauceCopy ? &*sauceCopy : nullptr, alcohol, scale);
     });
 }

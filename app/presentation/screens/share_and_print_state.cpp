@@ -2,6 +2,7 @@
 
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
+#include "application/recipe_scales_controller.h"
 #include "core/message_host.h"
 #include "domain/catalog.h"
 #include "services/platform.h"
@@ -14,6 +15,7 @@ struct ShareAndPrintState::Resolved {
     Recipe recipe;
     std::optional<Sauce> sauce;
     QStringList alcohol;
+    ScaleFactor scale;
 
     [[nodiscard]] const Sauce *saucePtr() const { return sauce ? &*sauce : nullptr; }
 };
@@ -37,6 +39,10 @@ void ShareAndPrintState::setMessages(MessageHost *messages) {
     m_messages = messages;
 }
 
+void ShareAndPrintState::setRecipeScales(RecipeScalesController *scales) {
+    m_scales = scales;
+}
+
 MessageHost *ShareAndPrintState::messages() const {
     return m_messages ? m_messages.data() : MessageHost::instance();
 }
@@ -51,9 +57,12 @@ std::shared_ptr<const ShareAndPrintState::Resolved> ShareAndPrintState::resolve(
     if (!recipe)
         return nullptr;
     const Sauce *sauce = catalog->sauce(recipe->sauceId);
-    return std::make_shared<const Resolved>(
-        Resolved{*recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-                 catalog->alcoholForRecipe(*recipe)});
+    RecipeScalesController *scales = m_scales;
+    if (!scales && AppContainer::instance())
+        scales = AppContainer::instance()->recipeScalesProvider();
+    return std::make_shared<const Resolved>(Resolved{
+        *recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
+        catalog->alcoholForRecipe(*recipe), scales ? scales->factor(recipe->id) : ScaleFactor()});
 }
 
 void ShareAndPrintState::setBusy(bool busy) {
@@ -67,7 +76,8 @@ void ShareAndPrintState::share(const QRectF &anchor) {
     const auto resolved = resolve();
     if (!resolved)
         return;
-    const QString text = recipeShareText(resolved->recipe, resolved->saucePtr(), resolved->alcohol);
+    const QString text =
+        recipeShareText(resolved->recipe, resolved->saucePtr(), resolved->alcohol, resolved->scale);
     // Taken now: the screen may be gone when the share sheet answers.
     QPointer<MessageHost> messages = this->messages();
     const auto copyInstead = [text, messages] {
@@ -128,5 +138,6 @@ void ShareAndPrintState::print() {
                 end(outcome == PrintService::Outcome::Failed);
             });
     });
-    watcher->setFuture(recipePdf(resolved->recipe, resolved->saucePtr(), resolved->alcohol));
+    watcher->setFuture(
+        recipePdf(resolved->recipe, resolved->saucePtr(), resolved->alcohol, resolved->scale));
 }
