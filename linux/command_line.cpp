@@ -52,8 +52,23 @@ const Recipe *findRecipe(const Catalog &catalog, const QString &id) {
 
 CommandLine CommandLine::parse(const QStringList &args) {
     CommandLine c;
+    bool scaled = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        if (arg == u"--scale"_s || arg.startsWith(u"--scale="_s)) {
+            const bool joined = arg.contains(u'=');
+            if (!joined && i + 1 >= args.size())
+                return usage(u"--scale needs a factor."_s);
+            const QString value = joined ? arg.section(u'=', 1) : args.at(++i);
+            const std::optional<ScaleFactor> factor = ScaleFactor::fromDecimal(value);
+            if (!factor)
+                return usage(u"Scale must be one of 0.5, 1, 1.5, 2, 3, 4."_s);
+            if (scaled)
+                return usage(u"--scale may be given once."_s);
+            scaled = true;
+            c.scale = *factor;
+            continue;
+        }
         const auto own = [&](Action action, qsizetype operands) {
             if (c.action != Action::Window)
                 return usage(u"Only one of --help, --version, --share-text and --export-pdf "
@@ -94,6 +109,8 @@ CommandLine CommandLine::parse(const QStringList &args) {
         if (c.action == Action::Usage)
             return c;
     }
+    if (scaled && c.action != Action::ShareText && c.action != Action::ExportPdf)
+        return usage(u"--scale goes with --share-text or --export-pdf."_s);
     return c;
 }
 
@@ -107,6 +124,8 @@ QString usageText() {
            u"  --version                  Show the version and exit.\n"
            u"  --share-text ID            Write the share text of recipe ID to standard output.\n"
            u"  --export-pdf ID FILE       Write the PDF document of recipe ID to FILE.\n"
+           u"  --scale F                  With --share-text or --export-pdf: the amounts times F,\n"
+           u"                             one of 0.5, 1, 1.5, 2, 3, 4 (default 1).\n"
            u"\n"
            u"Exit status: 0 done, 1 the catalog could not be loaded or the file could not be\n"
            u"written, 2 bad usage or no recipe with that id.\n"_s;
@@ -150,12 +169,12 @@ int runCommand(const CommandLine &command, QTextStream &out, QTextStream &err) {
     const QStringList alcohol = catalog.alcoholForRecipe(*recipe);
 
     if (command.action == CommandLine::Action::ShareText) {
-        out << recipeShareText(*recipe, sauce, alcohol);
+        out << recipeShareText(*recipe, sauce, alcohol, command.scale);
         out.flush();
         return 0;
     }
 
-    const RecipePdfResult pdf = buildRecipePdf(*recipe, sauce, alcohol);
+    const RecipePdfResult pdf = buildRecipePdf(*recipe, sauce, alcohol, command.scale);
     if (!pdf.ok()) {
         err << "brothwell: the PDF document could not be built: " << pdf.error << '\n';
         err.flush();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/scale_factor.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,10 @@ struct CommandLine {
     enum class Action { Window, Help, Version, ShareText, ExportPdf, Usage };
 
     Action action = Action::Window;
-    QString recipeId; // as typed, for ShareText and ExportPdf
-    QString file;     // for ExportPdf
-    QString error;    // for Usage: what was wrong
+    QString recipeId;  // as typed, for ShareText and ExportPdf
+    QString file;      // for ExportPdf
+    ScaleFactor scale; // --scale, for ShareText and ExportPdf
+    QString error;     // for Usage: what was wrong
 
     // args without the program name.
     [[nodiscard]] static CommandLine parse(const QStringList &args);
