@@ -61,8 +61,23 @@ const Recipe *findRecipe(const Catalog &catalog, const QString &id) {
 
 CommandLine CommandLine::parse(const QStringList &args) {
     CommandLine c;
+    bool scaled = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        if (arg == u"--scale"_s || arg.startsWith(u"--scale="_s)) {
+            const bool joined = arg.contains(u'=');
+            if (!joined && i + 1 >= args.size())
+                return usage(u"--scale needs a factor."_s);
+            const QString value = joined ? arg.section(u'=', 1) : args.at(++i);
+            const std::optional<ScaleFactor> factor = ScaleFactor::fromDecimal(value);
+            if (!factor)
+                return usage(u"Scale must be one of 0.5, 1, 1.5, 2, 3, 4."_s);
+            if (scaled)
+                return usage(u"--scale may be given once."_s);
+            scaled = true;
+            c.scale = *factor;
+            continue;
+        }
         const auto own = [&](Action action, qsizetype operands) {
             if (c.action != Action::Window)
                 return usage(u"Only one of --help, --version, --share-text, --export-pdf and "
@@ -118,6 +133,8 @@ CommandLine CommandLine::parse(const QStringList &args) {
         if (c.action == Action::Usage)
             return c;
     }
+    if (scaled && c.action != Action::ShareText && c.action != Action::ExportPdf)
+        return usage(u"--scale goes with --share-text or --export-pdf."_s);
     return c;
 }
 
@@ -138,6 +155,8 @@ QString usageText() {
            u"                             Write a cookbook PDF to FILE (\"-\" is standard\n"
            u"                             output): recipes ID... in that order, or without ids\n"
            u"                             your favourites in catalog order.\n"
+           u"  --scale F                  With --share-text or --export-pdf: the amounts times F,\n"
+           u"                             one of 0.5, 1, 1.5, 2, 3, 4 (default 1).\n"
            u"\n"
            u"Exit status: 0 done, 1 the catalog could not be loaded or the file could not be\n"
            u"written, 2 bad usage or no recipe with that id.\n"_s;
@@ -233,9 +252,10 @@ int runCommand(const CommandLine &command, int outFd, QTextStream &err) {
     const QStringList alcohol = catalog.alcoholForRecipe(*recipe);
 
     if (command.action == CommandLine::Action::ShareText)
-        return writeOut(outFd, recipeShareText(*recipe, sauce, alcohol).toUtf8(), err);
+        return writeOut(outFd, recipeShareText(*recipe, sauce, alcohol, command.scale).toUtf8(),
+                        err);
 
-    const RecipePdfResult pdf = buildRecipePdf(*recipe, sauce, alcohol);
+    const RecipePdfResult pdf = buildRecipePdf(*recipe, sauce, alcohol, command.scale);
     if (!pdf.ok())
         return fail(err, u"the PDF document could not be built: "_s + pdf.error, 1);
     return writeDocument(command.file, pdf.bytes, outFd, err);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/scale_factor.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +13,11 @@ struct CommandLine {
     enum class Action { Window, Help, Version, ShareText, ExportPdf, ExportCookbook, Usage };
 
     Action action = Action::Window;
-    QString recipeId;       // as typed, for ShareText and ExportPdf
-    QString file;           // for ExportPdf and ExportCookbook
+    QString recipeId;        // as typed, for ShareText and ExportPdf
+    QString file;            // for ExportPdf and ExportCookbook
     QStringList cookbookIds; // as typed, for ExportCookbook; empty: the stored favourites
-    QString error;    // for Usage: what was wrong
+    ScaleFactor scale;       // --scale, for ShareText and ExportPdf
+    QString error;           // for Usage: what was wrong
 
     // args without the program name.
     [[nodiscard]] static CommandLine parse(const QStringList &args);

@@ -3,6 +3,7 @@
 #include "application/favorites_controller.h"
 #include "application/note_drafts.h"
 #include "application/notes_controller.h"
+#include "application/recipe_scales_controller.h"
 #include "application/shopping_list_controller.h"
 #include "application/theme_mode_controller.h"
 
@@ -82,4 +83,10 @@ ThemeModeController *AppContainer::themeModeProvider() {
     if (!m_themeMode)
         m_themeMode = new ThemeModeController(userDataRepositoryProvider(), this);
     return m_themeMode;
+}
+
+RecipeScalesController *AppContainer::recipeScalesProvider() {
+    if (!m_recipeScales)
+        m_recipeScales = new RecipeScalesController(userDataRepositoryProvider(), this);
+    return m_recipeScales;
 }

@@ -10,6 +10,7 @@
 class FavoritesController;
 class NoteDrafts;
 class NotesController;
+class RecipeScalesController;
 class ShoppingListController;
 class ThemeModeController;
 class UserDataRepository;
@@ -47,6 +48,8 @@ public:
     // Unsaved note texts, kept in memory only.
     NoteDrafts *noteDraftsProvider();
     ThemeModeController *themeModeProvider();
+    // The factor each recipe's amounts are cooked at.
+    RecipeScalesController *recipeScalesProvider();
 
 private:
     UserDataRepository *m_userData;
@@ -58,4 +61,5 @@ private:
     NotesController *m_notes = nullptr;
     NoteDrafts *m_noteDrafts = nullptr;
     ThemeModeController *m_themeMode = nullptr;
+    RecipeScalesController *m_recipeScales = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "shopping_lines.h"
 
+#include "amount_scaling.h"
 #include "domain/recipe.h"
 #include "domain/sauce.h"
 #include "text_scan.h"
@@ -20,14 +21,14 @@ bool mentionsBatch(QStringView line) {
 
 } // namespace
 
-QStringList shoppingLinesFor(const Recipe &recipe, const Sauce *sauceOrNull) {
+QStringList shoppingLinesFor(const Recipe &recipe, const Sauce *sauceOrNull, ScaleFactor factor) {
     if (!sauceOrNull)
-        return recipe.ingredients;
+        return scaleIngredients(recipe.ingredients, factor);
     QStringList lines;
     lines.reserve(recipe.ingredients.size() + sauceOrNull->ingredients.size());
     for (const QString &line : recipe.ingredients) {
         if (!mentionsBatch(line))
-            lines.append(line);
+            lines.append(scaleIngredient(line, factor));
     }
     lines.append(sauceOrNull->ingredients);
     return lines;

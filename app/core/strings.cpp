@@ -99,3 +99,15 @@ QString S::saveFailed() {
 QString S::cookbookRecipes(qsizetype n) {
     return counted(n, QLatin1StringView("recipe"), QLatin1StringView("recipes"));
 }
+
+QString S::amountsScaled(ScaleFactor factor) {
+    return u"Amounts \u00D7"_s + factor.label();
+}
+
+QString S::amountsNote(ScaleFactor factor) {
+    return amountsScaled(factor) + u". Steps and times are for the original amounts."_s;
+}
+
+QString S::amountsControl(ScaleFactor factor) {
+    return u"Amounts: \u00D7"_s + factor.label();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/scale_factor.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,4 +55,11 @@ public:
     [[nodiscard]] static QString stepNumber(qsizetype n);
     // "1 recipe" / "{n} recipes", on the cookbook's title page.
     [[nodiscard]] static QString cookbookRecipes(qsizetype n);
+    // "Amounts ×{factor}", the line of a shared or printed recipe cooked at another factor.
+    [[nodiscard]] static QString amountsScaled(ScaleFactor factor);
+    // "Amounts ×{factor}. Steps and times are for the original amounts.", under scaled
+    // ingredients.
+    [[nodiscard]] static QString amountsNote(ScaleFactor factor);
+    // "Amounts: ×{factor}", the screen reader's name of the amounts control.
+    [[nodiscard]] static QString amountsControl(ScaleFactor factor);
 };

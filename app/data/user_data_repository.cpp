@@ -18,6 +18,7 @@ const QByteArray favoritesKey = QByteArrayLiteral("favorites");
 const QByteArray shoppingListKey = QByteArrayLiteral("shopping_list");
 const QByteArray notesKey = QByteArrayLiteral("notes");
 const QByteArray themeModeKey = QByteArrayLiteral("theme_mode");
+const QByteArray recipeScalesKey = QByteArrayLiteral("recipe_scales");
 
 // The INI file of organisation "Quillfern", application "Brothwell" in the user's
 // configuration folder, by the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config, where a
@@ -187,6 +188,41 @@ NoteMap UserDataRepository::getNotes() const {
 
 bool UserDataRepository::setNotes(const NoteMap &notes) {
     return write(notesKey, ini::encodeText(utf8::decode(notes.toJson())));
+}
+
+QMap<qint64, ScaleFactor> UserDataRepository::getRecipeScales() const {
+    const std::optional<QString> stored = text(recipeScalesKey);
+    if (!stored)
+        return {};
+    const std::optional<json::Value> doc = json::parse(stored->toUtf8());
+    if (!doc || !doc->isObject())
+        return {};
+    QMap<qint64, ScaleFactor> scales;
+    for (const json::Member &member : doc->members()) {
+        const std::optional<qint64> id = json::parseDecimal(member.key);
+        const std::optional<ScaleFactor> factor =
+            member.value.isNumber() ? ScaleFactor::fromValue(member.value.toDouble())
+                                    : std::nullopt;
+        // A repeated id counts with its last value, as a JSON reader keeps it.
+        if (id)
+            scales.remove(*id);
+        if (id && factor && !factor->isOne())
+            scales.insert(*id, *factor);
+    }
+    return scales;
+}
+
+bool UserDataRepository::setRecipeScales(const QMap<qint64, ScaleFactor> &scales) {
+    QByteArray out = "{";
+    for (auto it = scales.cbegin(); it != scales.cend(); ++it) {
+        if (it->isOne())
+            continue;
+        if (out.size() > 1)
+            out += ',';
+        out += '"' + QByteArray::number(it.key()) + "\":" + it->decimal().toLatin1();
+    }
+    out += '}';
+    return write(recipeScalesKey, ini::encodeText(utf8::decode(out)));
 }
 
 ThemeMode UserDataRepository::getThemeMode() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "domain/note_map.h"
+#include "domain/scale_factor.h"
 #include "domain/shopping_item.h"
 #include "domain/theme_mode.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -61,6 +63,13 @@ public:
     // under an integer key reads as no notes.
     [[nodiscard]] NoteMap getNotes() const;
     bool setNotes(const NoteMap &notes);
+
+    // "recipe_scales": a JSON object from decimal recipe id to the factor its amounts are
+    // cooked at (0.5, 1.5, 2, 3 or 4; 1 is not stored). Text that is not a JSON object reads as
+    // no factors; an entry whose key is not an integer or whose value is not one of the six
+    // factors is skipped, so that recipe reads as 1.
+    [[nodiscard]] QMap<qint64, ScaleFactor> getRecipeScales() const;
+    bool setRecipeScales(const QMap<qint64, ScaleFactor> &scales);
 
     // "theme_mode": "light" and "dark" name those modes; anything else reads as System.
     [[nodiscard]] ThemeMode getThemeMode() const;

@@ -2,6 +2,7 @@
 
 #include "domain/recipe.h"
 #include "domain/sauce.h"
+#include "domain/scale_factor.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -17,8 +18,10 @@
 // The share text: name, meta line, the alcohol warning when there are alcohol words, the
 // ingredients, the master sauce block when there is a sauce, the numbered steps, the tip when
 // there is one, and the footer with the product page. Lines end with "\n"; the footer has none.
+// At another factor than 1 the recipe's ingredients are scaled and "Amounts ×{factor}" follows
+// the meta line; the sauce's lines stay as they are.
 [[nodiscard]] QString recipeShareText(const Recipe &recipe, const Sauce *sauce,
-                                      const QStringList &alcohol);
+                                      const QStringList &alcohol, ScaleFactor scale = {});
 
 // The finished document's bytes, or why there are none.
 struct RecipePdfResult {
@@ -29,12 +32,13 @@ struct RecipePdfResult {
 };
 
 // One recipe as its document shows it: the recipe, its master sauce (none when the catalog
-// has none) and its alcohol words. Options that change how one recipe is shown belong here, so
-// that the single document and the cookbook pass them alike.
+// has none), its alcohol words and the factor of its amounts. Options that change how one
+// recipe is shown belong here, so that the single document and the cookbook pass them alike.
 struct RecipeDocumentInput {
     Recipe recipe;
     std::optional<Sauce> sauce;
     QStringList alcohol;
+    ScaleFactor scale;
 
     [[nodiscard]] const Sauce *saucePtr() const { return sauce ? &*sauce : nullptr; }
 };
@@ -47,14 +51,17 @@ class Catalog;
 // Builds the PDF on US Letter pages with the fonts and the photo read afresh from the asset
 // bundle. A photo that is missing or cannot be decoded leaves the document without one; a font
 // that cannot be loaded or a builder failure is an error. Safe to call from any thread.
+// `scale` as for the share text: scaled recipe ingredients, and "Amounts ×{factor}" in the
+// title block under the meta line.
 [[nodiscard]] RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
-                                             const QStringList &alcohol);
+                                             const QStringList &alcohol, ScaleFactor scale = {});
 
 [[nodiscard]] RecipePdfResult buildRecipePdf(const RecipeDocumentInput &input);
 
 // buildRecipePdf on a worker thread. The recipe and sauce are copied.
 [[nodiscard]] QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
-                                                 const QStringList &alcohol);
+                                                 const QStringList &alcohol,
+                                                 ScaleFactor scale = {});
 [[nodiscard]] QFuture<RecipePdfResult> recipePdf(const RecipeDocumentInput &input);
 
 // The document's file name: the recipe name without \ / : * ? " < > | and with ".pdf" after it.

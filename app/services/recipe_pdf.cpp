@@ -2,6 +2,7 @@
 // document information (title, author, creation date) and embeds the TrueType fonts as subsets.
 #include "recipe_export.h"
 
+#include "core/amount_scaling.h"
 #include "core/app_links.h"
 #include "core/keep_together.h"
 #include "core/strings.h"
@@ -345,7 +346,7 @@ public:
 
     // The photo (when there is one) beside the title column, placed once at the top.
     Piece header(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol,
-                 std::shared_ptr<Photo> photo) const {
+                 ScaleFactor scale, std::shared_ptr<Photo> photo) const {
         const double columnX = photo ? kMargin + kPhotoSize + kPhotoGap : kMargin;
         const double columnWidth = kContentWidth - (columnX - kMargin);
 
@@ -365,6 +366,8 @@ public:
         };
         place(recipe.name, kTitle, 0);
         place(recipe.category + u" \u00B7 "_s + recipe.protein, kBody, 4);
+        if (!scale.isOne())
+            place(S::amountsScaled(scale), kBody, 4);
         if (sauce)
             place(u"Master sauce: "_s + sauce->name, kBody, 4);
         double boxTop = -1;
@@ -595,9 +598,9 @@ std::vector<Piece> recipeBody(const DocumentLayout &doc, const RecipeDocumentInp
     const Recipe &recipe = input.recipe;
     const Sauce *sauce = input.saucePtr();
     std::vector<Piece> pieces;
-    pieces.push_back(doc.header(recipe, sauce, input.alcohol, std::move(photo)));
+    pieces.push_back(doc.header(recipe, sauce, input.alcohol, input.scale, std::move(photo)));
     doc.addHeading(pieces, u"Ingredients"_s, 16);
-    doc.addBullets(pieces, recipe.ingredients, 4);
+    doc.addBullets(pieces, scaleIngredients(recipe.ingredients, input.scale), 4);
     if (sauce) {
         doc.addHeading(pieces, u"Master sauce: "_s + sauce->name, 12);
         const std::size_t sauceList = pieces.size();
@@ -634,9 +637,9 @@ RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &re
 }
 
 RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
-                               const QStringList &alcohol) {
+                               const QStringList &alcohol, ScaleFactor scale) {
     return buildRecipePdf(RecipeDocumentInput{
-        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol});
+        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol, scale});
 }
 
 RecipePdfResult buildRecipePdf(const RecipeDocumentInput &input) {
@@ -816,9 +819,9 @@ QString cookbookPdfName() {
 }
 
 QFuture<RecipePdfResult> recipePdf(const Recipe &recipe, const Sauce *sauce,
-                                   const QStringList &alcohol) {
+                                   const QStringList &alcohol, ScaleFactor scale) {
     return recipePdf(RecipeDocumentInput{
-        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol});
+        recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol, scale});
 }
 
 QFuture<RecipePdfResult> recipePdf(const RecipeDocumentInput &input) {

@@ -1,5 +1,6 @@
 #include "recipe_export.h"
 
+#include "core/amount_scaling.h"
 #include "core/app_links.h"
 #include "core/strings.h"
 #include "domain/recipe.h"
@@ -7,7 +8,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString recipeShareText(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol) {
+QString recipeShareText(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol,
+                        ScaleFactor scale) {
     QString text;
     const auto line = [&text](const QString &content) {
         text += content;
@@ -20,13 +22,15 @@ QString recipeShareText(const Recipe &recipe, const Sauce *sauce, const QStringL
 
     line(recipe.name);
     line(recipe.category + u" \u00B7 "_s + recipe.protein);
+    if (!scale.isOne())
+        line(S::amountsScaled(scale));
     if (!alcohol.isEmpty()) {
         line({});
         line(u"\u26A0 "_s + S::alcoholWarningTitle(alcohol) + u". "_s + S::alcoholAdvice());
     }
     line({});
     line(u"INGREDIENTS"_s);
-    bullets(recipe.ingredients);
+    bullets(scaleIngredients(recipe.ingredients, scale));
     if (sauce) {
         line({});
         line(u"MASTER SAUCE: "_s + sauce->name);

@@ -30,6 +30,7 @@ private slots:
     void exitAndOutput_data();
     void exitAndOutput();
     void shareTextIsExact();
+    void scaledExports();
     void exportPdf();
     void exportPdfToUnwritablePlace_data();
     void exportPdfToUnwritablePlace();
@@ -128,6 +129,24 @@ void TstCommandLine::exitAndOutput_data() {
         << QByteArray("brothwell: --export-cookbook needs a file.");
     QTest::newRow("two commands") << QStringList{u"--version"_s, u"--help"_s} << 2 << QByteArray()
                                   << false << QByteArray("Only one of");
+    const QByteArray badScale = "brothwell: Scale must be one of 0.5, 1, 1.5, 2, 3, 4.\n";
+    for (const QString &value : {u"2.5"_s, u"0"_s, u"two"_s, u"2.0"_s, u".5"_s, u""_s, u"-2"_s})
+        QTest::newRow(qPrintable(u"--scale "_s + value))
+            << QStringList{u"--share-text"_s, u"1"_s, u"--scale"_s, value} << 2 << QByteArray()
+            << false << badScale;
+    QTest::newRow("--scale=2.5") << QStringList{u"--share-text"_s, u"1"_s, u"--scale=2.5"_s} << 2
+                                 << QByteArray() << false << badScale;
+    QTest::newRow("--scale without a factor")
+        << QStringList{u"--share-text"_s, u"1"_s, u"--scale"_s} << 2 << QByteArray() << false
+        << QByteArray("--scale needs a factor.");
+    QTest::newRow("--scale without an export")
+        << QStringList{u"--scale"_s, u"2"_s} << 2 << QByteArray() << false
+        << QByteArray("--scale goes with --share-text or --export-pdf.");
+    QTest::newRow("--scale twice")
+        << QStringList{u"--share-text"_s, u"1"_s, u"--scale"_s, u"2"_s, u"--scale"_s, u"3"_s} << 2
+        << QByteArray() << false << QByteArray("--scale may be given once.");
+    QTest::newRow("--help describes --scale")
+        << QStringList{u"--help"_s} << 0 << QByteArray("--scale F") << true << QByteArray();
 }
 
 void TstCommandLine::exitAndOutput() {
@@ -168,6 +187,39 @@ void TstCommandLine::shareTextIsExact() {
                                              m_catalog->alcoholForRecipe(*chosen));
     QCOMPARE(QString::fromUtf8(r.out), expected);
     QVERIFY(r.out.contains("\xE2\x9A\xA0 Contains alcohol: ")); // the warning sign in UTF-8
+}
+
+void TstCommandLine::scaledExports() {
+    const Recipe &recipe = *m_catalog->recipe(1);
+    const Sauce *sauce = m_catalog->sauce(recipe.sauceId);
+    const QStringList alcohol = m_catalog->alcoholForRecipe(recipe);
+    // Every factor, either spelling; 1 gives the text without a factor.
+    for (const ScaleFactor f : ScaleFactor::all()) {
+        for (const QStringList &option :
+             {QStringList{u"--scale"_s, f.decimal()}, QStringList{u"--scale="_s + f.decimal()}}) {
+            const Run r = run(QStringList{u"--share-text"_s, u"1"_s} + option);
+            QCOMPARE(r.exitCode, 0);
+            QCOMPARE(QString::fromUtf8(r.out), recipeShareText(recipe, sauce, alcohol, f));
+        }
+    }
+    QCOMPARE(run({u"--share-text"_s, u"1"_s, u"--scale"_s, u"1"_s}).out,
+             run({u"--share-text"_s, u"1"_s}).out);
+    QVERIFY(run({u"--share-text"_s, u"1"_s, u"--scale"_s, u"2"_s})
+                .out.contains("\nAmounts \xC3\x97"
+                              "2\n"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"bowl.pdf"_s);
+    const Run r = run({u"--export-pdf"_s, u"1"_s, path, u"--scale"_s, u"0.5"_s});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-raw"_s, path, u"-"_s});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(words.contains(u"Amounts \u00D7\u00BD"_s) && words.contains(u"300 g pork belly"_s),
+             qPrintable(words));
 }
 
 void TstCommandLine::exportPdf() {

@@ -1,7 +1,9 @@
 // Cook mode's state: the recipe it shows, the pager's steps, the lazily made countdowns, the
 // strip of countdowns active on other steps, and what it leaves behind when it goes.
+#include "application/recipe_scales_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
+#include "data/user_data_repository.h"
 #include "fakes/fake_platform.h"
 #include "presentation/screens/cook_mode_state.h"
 #include "presentation/screens/running_timers_model.h"
@@ -9,10 +11,11 @@
 #include "services/platform.h"
 
 #include <QAbstractItemModelTester>
-#include <functional>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include <memory>
 
@@ -117,6 +120,7 @@ private slots:
     void looksTheRecipeUp_data();
     void looksTheRecipeUp();
     void recipeIsFixedOnceFound();
+    void ingredientsAtTheRecipesFactor();
     void timerForIsLazyAndKept();
     void goToMovesOnlyWithinTheSteps_data();
     void goToMovesOnlyWithinTheSteps();
@@ -232,6 +236,42 @@ void TestCookModeState::looksTheRecipeUp() {
     QCOMPARE(state->currentStep(), 0);
     QCOMPARE(state->progressText(),
              steps > 0 ? QStringLiteral("Step 1 of %1").arg(steps) : QString());
+}
+
+void TestCookModeState::ingredientsAtTheRecipesFactor() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    UserDataRepository repo(dir.filePath(QStringLiteral("Brothwell.ini")));
+    QVERIFY(repo.init().ok);
+    RecipeScalesController scales(repo);
+    scales.setFactor(5, *ScaleFactor::fromHalves(4));
+    const auto catalog = std::make_shared<const Catalog>(
+        QList<Recipe>{recipe(5, QStringLiteral("Tamago Ramen"), 10,
+                             QStringLiteral("Asian Classics"), QStringLiteral("Egg"),
+                             {QStringLiteral("2 eggs"), QStringLiteral("1 tbsp mirin")},
+                             {QStringLiteral("Boil the eggs for 6 minutes.")}),
+                      recipe(6, QStringLiteral("Plain Ramen"), 10, QStringLiteral("Asian Classics"),
+                             QStringLiteral("Egg"), {QStringLiteral("1 egg")}, {})},
+        QList<Sauce>{sauce(10, QStringLiteral("Shoyu Tare"), {QStringLiteral("1 cup soy sauce")})});
+    const auto open = [&](const QString &location) {
+        auto state = std::make_unique<CookModeState>();
+        state->setRecipeScales(&scales);
+        state->setLocation(location);
+        state->setCatalog(catalog);
+        return state;
+    };
+
+    const auto scaled = open(QStringLiteral("/recipe/5/cook"));
+    QCOMPARE(scaled->ingredients(),
+             (QStringList{QStringLiteral("4 eggs"), QStringLiteral("2 tbsp mirin")}));
+    QCOMPARE(scaled->sauceIngredients(), QStringList{QStringLiteral("1 cup soy sauce")});
+    QCOMPARE(scaled->scaleNote(),
+             QStringLiteral("Amounts \u00D72. Steps and times are for the original amounts."));
+    QCOMPARE(scaled->steps(), QStringList{QStringLiteral("Boil the eggs for 6 minutes.")});
+
+    const auto plain = open(QStringLiteral("/recipe/6/cook"));
+    QCOMPARE(plain->ingredients(), QStringList{QStringLiteral("1 egg")});
+    QCOMPARE(plain->scaleNote(), QString());
 }
 
 void TestCookModeState::recipeIsFixedOnceFound() {
@@ -582,7 +622,9 @@ void TestCookModeState::closingStopsEveryCountdownAndLetsTheScreenBlank() {
     // Each is disposed before it goes; watch for that on its way out.
     QList<bool> disposedOnDestruction;
     for (ManualCountdown *c : made)
-        c->onDestroyed = [&disposedOnDestruction](bool disposed) { disposedOnDestruction.append(disposed); };
+        c->onDestroyed = [&disposedOnDestruction](bool disposed) {
+            disposedOnDestruction.append(disposed);
+        };
     state.reset();
     QCOMPARE(disposedOnDestruction, QList<bool>(5, true));
     for (const auto &c : std::as_const(m_made))

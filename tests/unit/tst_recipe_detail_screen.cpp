@@ -5,6 +5,8 @@
 #include "application/favorites_controller.h"
 #include "application/note_drafts.h"
 #include "application/notes_controller.h"
+#include "application/recipe_scales_controller.h"
+#include "application/shopping_list_controller.h"
 #include "core/message_host.h"
 #include "data/user_data_repository.h"
 #include "presentation/screens/notes_editor_state.h"
@@ -54,6 +56,8 @@ private slots:
     void recipeWithSauceAndAlcohol();
     void recipeWithoutSauceOrTip();
     void stepsCarryTheirTimers();
+    void amountsAtTheRememberedFactor();
+    void shoppingListGetsTheScaledLines();
     void heartTogglesWithMessages();
     void heartFollowsOnlyItsOwnRecipe();
     void layoutBreakpoint_data();
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<UserDataRepository> m_repo;
     std::unique_ptr<FavoritesController> m_favorites;
     std::unique_ptr<NotesController> m_notes;
+    std::unique_ptr<RecipeScalesController> m_scales;
     std::unique_ptr<NoteDrafts> m_drafts;
     std::unique_ptr<MessageHost> m_messages;
 };
@@ -86,6 +91,7 @@ void TestRecipeDetailScreen::init() {
     QVERIFY(m_repo->init().ok);
     m_favorites = std::make_unique<FavoritesController>(*m_repo);
     m_notes = std::make_unique<NotesController>(*m_repo);
+    m_scales = std::make_unique<RecipeScalesController>(*m_repo);
     m_drafts = std::make_unique<NoteDrafts>();
     m_messages = std::make_unique<MessageHost>();
 }
@@ -93,6 +99,7 @@ void TestRecipeDetailScreen::init() {
 void TestRecipeDetailScreen::cleanup() {
     m_messages.reset();
     m_drafts.reset();
+    m_scales.reset();
     m_notes.reset();
     m_favorites.reset();
     m_repo.reset();
@@ -103,6 +110,7 @@ std::unique_ptr<RecipeDetailState> TestRecipeDetailScreen::detailFor(const QStri
     auto state = std::make_unique<RecipeDetailState>();
     state->setFavorites(m_favorites.get());
     state->setMessages(m_messages.get());
+    state->setRecipeScales(m_scales.get());
     state->setCatalog(detailCatalog());
     state->setRecipeId(id);
     return state;
@@ -184,6 +192,69 @@ void TestRecipeDetailScreen::stepsCarryTheirTimers() {
     QCOMPARE(stepAt(*state, 1).value(QStringLiteral("timerLabel")).toString(),
              QStringLiteral("2–3 minutes"));
     QCOMPARE(stepAt(*state, 2).value(QStringLiteral("timerSeconds")).toInt(), 3600);
+}
+
+void TestRecipeDetailScreen::amountsAtTheRememberedFactor() {
+    const QString id = QString::number(kBigId);
+    const auto state = detailFor(id);
+    const QStringList original{QStringLiteral("1 batch Sesame Miso Tare"),
+                               QStringLiteral("2 tbsp sake")};
+    QCOMPARE(state->scaleHalves(), 2);
+    QCOMPARE(state->ingredients(), original);
+    QCOMPARE(state->scaleNote(), QString());
+    QCOMPARE(state->scaleName(), QStringLiteral("Amounts: \u00D71"));
+    const QVariantList steps = state->steps();
+
+    QSignalSpy changed(state.get(), &RecipeDetailState::ingredientsChanged);
+    state->setScaleHalves(4);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(state->scaleHalves(), 4);
+    QCOMPARE(state->ingredients(), (QStringList{QStringLiteral("2 batch Sesame Miso Tare"),
+                                                QStringLiteral("4 tbsp sake")}));
+    QCOMPARE(state->scaleNote(),
+             QStringLiteral("Amounts \u00D72. Steps and times are for the original amounts."));
+    QCOMPARE(state->scaleName(), QStringLiteral("Amounts: \u00D72"));
+    // Steps and their timers are for the original amounts.
+    QCOMPARE(state->steps(), steps);
+    // Remembered per recipe, in the store.
+    QCOMPARE(m_repo->getRecipeScales().value(kBigId), *ScaleFactor::fromHalves(4));
+    QCOMPARE(detailFor(id)->ingredients(), state->ingredients());
+    QCOMPARE(detailFor(QStringLiteral("4"))->scaleHalves(), 2);
+
+    // Anything but the six factors changes nothing.
+    for (const int halves : {0, 5, 7, -2, 16})
+        state->setScaleHalves(halves);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(state->scaleHalves(), 4);
+
+    // The list of choices the control shows.
+    QStringList labels;
+    for (const QVariant &choice : RecipeDetailState::scaleChoices())
+        labels.append(choice.toMap().value(QStringLiteral("label")).toString());
+    QCOMPARE(labels,
+             (QStringList{QStringLiteral("\u00BD"), QStringLiteral("1"), QStringLiteral("1\u00BD"),
+                          QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+
+    state->setScaleHalves(2);
+    QCOMPARE(state->ingredients(), original);
+    QVERIFY(m_repo->getRecipeScales().isEmpty());
+}
+
+void TestRecipeDetailScreen::shoppingListGetsTheScaledLines() {
+    ShoppingListController shopping(*m_repo);
+    // Already open at the scaled amount: the duplicate check compares the scaled text.
+    QCOMPARE(shopping.addAll({QStringLiteral("4 TBSP sake")}, QStringLiteral("Earlier")), 1);
+    const auto state = detailFor(QString::number(kBigId));
+    state->setScaleHalves(4);
+    // The batch line is left out, the sauce's own lines are not scaled.
+    QCOMPARE(state->shoppingLines(),
+             (QStringList{QStringLiteral("4 tbsp sake"), QStringLiteral("white miso"),
+                          QStringLiteral("yuzu kosho")}));
+    QCOMPARE(shopping.addAll(state->shoppingLines(), state->name()), 2);
+    // At ×½ the recipe line differs from the open one and is added.
+    state->setScaleHalves(1);
+    QCOMPARE(state->shoppingLines().constFirst(), QStringLiteral("1 tbsp sake"));
+    QCOMPARE(shopping.addAll(state->shoppingLines(), state->name()), 1);
 }
 
 void TestRecipeDetailScreen::heartTogglesWithMessages() {

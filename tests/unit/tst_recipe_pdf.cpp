@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void informationAndFonts();
     void sectionsInOrder();
+    void scaledAmounts();
     void shapes_data();
     void shapes();
     void photoOrNone_data();
@@ -167,6 +168,37 @@ void TstRecipePdf::sectionsInOrder() {
              qPrintable(message + u"\n"_s + text));
     // No warning sign in the document, unlike the share text.
     QVERIFY(!text.contains(u'\u26A0'));
+}
+
+void TstRecipePdf::scaledAmounts() {
+    const Sauce sauce = tare();
+    const RecipePdfResult pdf =
+        buildRecipePdf(bowl(), &sauce, kAlcohol, *ScaleFactor::fromHalves(4));
+    QVERIFY2(pdf.ok(), qPrintable(pdf.error));
+    const QString text = flat(tool(u"pdftotext"_s, {u"-raw"_s, write(pdf.bytes), u"-"_s}));
+    QString message;
+    // The factor in the title block under the meta line; the sauce's own lines as they are.
+    QVERIFY2(inOrder(text,
+                     {u"Shoyu Ramen"_s, u"Asian Classics \u00B7 Chicken"_s, u"Amounts \u00D72"_s,
+                      u"Master sauce: Shoyu Tare"_s, u"Contains alcohol: mirin, sake."_s,
+                      u"Ingredients"_s, u"4 nests ramen"_s, u"2 soft eggs"_s, u"2 tbsp mirin"_s,
+                      u"Master sauce: Shoyu Tare"_s, u"soy sauce"_s, u"splash of sake"_s,
+                      u"Steps"_s, u"1. Boil the noodles for 3 minutes."_s},
+                     &message),
+             qPrintable(message + u"\n"_s + text));
+    QCOMPARE(text.count(u"Amounts"_s), 1);
+    // Fractions are drawn with the embedded fonts, not a fallback.
+    const RecipePdfResult half =
+        buildRecipePdf(bowl(), &sauce, kAlcohol, *ScaleFactor::fromHalves(1));
+    QVERIFY2(half.ok(), qPrintable(half.error));
+    const QString path = write(half.bytes);
+    QVERIFY(flat(tool(u"pdftotext"_s, {u"-raw"_s, path, u"-"_s})).contains(u"\u00BD tbsp mirin"_s));
+    const QString fonts = tool(u"pdffonts"_s, {path});
+    QVERIFY2(!fonts.contains(u"DejaVu"_s) && fonts.contains(u"Roboto"_s), qPrintable(fonts));
+
+    const RecipePdfResult plain = buildRecipePdf(bowl(), &sauce, kAlcohol);
+    QVERIFY(!flat(tool(u"pdftotext"_s, {u"-raw"_s, write(plain.bytes), u"-"_s}))
+                 .contains(u"Amounts"_s));
 }
 
 void TstRecipePdf::shapes_data() {

@@ -1,4 +1,6 @@
+#include "application/recipe_scales_controller.h"
 #include "core/message_host.h"
+#include "data/user_data_repository.h"
 #include "domain/catalog.h"
 #include "presentation/screens/share_and_print_state.h"
 #include "services/recipe_export.h"
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,7 @@ private slots:
     void shareOutcomes();
     void shareWithoutShareSheetCopies();
     void shareRunsWhilePrinting();
+    void shareAndPrintAtTheRecipesFactor();
     void printOutcomes_data();
     void printOutcomes();
     void printIgnoresPaperAndKeepsTheBytes();
@@ -108,6 +112,44 @@ void TstShareAndPrint::shareWithoutShareSheetCopies() {
     QCOMPARE(clipboard.texts.size(), 1);
     QVERIFY(clipboard.texts[0].startsWith(u"Dan Dan Noodles\n"_s));
     QVERIFY(m_messages->isVisible());
+}
+
+void TstShareAndPrint::shareAndPrintAtTheRecipesFactor() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    UserDataRepository repo(dir.filePath(u"Brothwell.ini"_s));
+    QVERIFY(repo.init().ok);
+    RecipeScalesController scales(repo);
+    scales.setFactor(1, *ScaleFactor::fromHalves(4));
+    FakeShareSheet sheet(std::optional(ShareSheet::Outcome::Shared));
+    FakePrintService printer;
+    ScopedPlatform platform({.shareSheet = &sheet, .printService = &printer});
+    auto state = makeState();
+    state->setRecipeScales(&scales);
+
+    state->share({});
+    const Recipe &recipe = *m_catalog->recipe(1);
+    QCOMPARE(sheet.calls.size(), 1);
+    QCOMPARE(sheet.calls[0].text,
+             recipeShareText(recipe, m_catalog->sauce(recipe.sauceId),
+                             m_catalog->alcoholForRecipe(recipe), *ScaleFactor::fromHalves(4)));
+    QVERIFY(sheet.calls[0].text.contains(u"\nAmounts \u00D72\n"_s));
+    QVERIFY(sheet.calls[0].text.contains(u"\u2022 2 soft eggs\n"_s));
+
+    state->print();
+    QTRY_COMPARE(printer.requests.size(), 1);
+    const QString path = dir.filePath(u"printed.pdf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(printer.requests[0].document(QPageSize(QPageSize::Letter)));
+    file.close();
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-raw"_s, path, u"-"_s});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(words.contains(u"Amounts \u00D72"_s) && words.contains(u"2 soft eggs"_s),
+             qPrintable(words));
+    printer.answer(PrintService::Outcome::Printed);
 }
 
 void TstShareAndPrint::shareRunsWhilePrinting() {

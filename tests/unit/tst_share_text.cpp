@@ -18,6 +18,7 @@ private slots:
     void shareText_data();
     void shareText();
     void numberingRestartsEachCall();
+    void scaledShareText();
     void pdfName_data();
     void pdfName();
 };
@@ -108,6 +109,26 @@ void TstShareText::numberingRestartsEachCall() {
     QCOMPARE(recipeShareText(bowl(), &sauce, {}), first);
     QVERIFY(first.contains(u"\n1. Boil"_s));
     QVERIFY(!first.contains(u"1. Stir."_s));
+}
+
+void TstShareText::scaledShareText() {
+    const Sauce sauce = tare({u"Cool."_s});
+    // At 1 the text is the one without a factor.
+    QCOMPARE(recipeShareText(bowl(), &sauce, {u"mirin"_s}, ScaleFactor()),
+             recipeShareText(bowl(), &sauce, {u"mirin"_s}));
+
+    // The factor's line follows the meta line; only the recipe's own ingredients are scaled.
+    const QString steps =
+        u"\nSTEPS\n1. Boil the noodles for 3 minutes.\n2. Pour the broth over.\n"_s;
+    const QString rest = u"\nMASTER SAUCE: Shoyu Tare\n\u2022 soy sauce\n\u2022 mirin\nCool.\n"_s +
+                         steps + u"\nChef's tip: Warm the bowls first.\n\n"_s + kFooter;
+    QCOMPARE(recipeShareText(bowl(), &sauce, {u"mirin"_s, u"sake"_s}, *ScaleFactor::fromHalves(4)),
+             u"Shoyu Ramen\nAsian Classics \u00B7 Chicken\nAmounts \u00D72\n\n"_s + kWarning +
+                 u"\n\nINGREDIENTS\n\u2022 4 nests ramen\n\u2022 2 soft eggs\n"_s + rest);
+    QCOMPARE(recipeShareText(bowl(), &sauce, {}, *ScaleFactor::fromHalves(3)),
+             u"Shoyu Ramen\nAsian Classics \u00B7 Chicken\nAmounts \u00D71\u00BD\n"
+             u"\nINGREDIENTS\n\u2022 3 nests ramen\n\u2022 1\u00BD soft eggs\n"_s +
+                 rest);
 }
 
 void TstShareText::pdfName_data() {

@@ -31,6 +31,7 @@ private slots:
 
     void shoppingLinesFor_data();
     void shoppingLinesFor();
+    void scaledShoppingLines();
 
     void hostileStepTexts_data();
     void hostileStepTexts();
@@ -327,6 +328,26 @@ void TstTextRules::shoppingLinesFor() {
     Sauce sauce;
     sauce.ingredients = {u"1 cup soy sauce"_s, u"1/2 cup mirin"_s};
     QCOMPARE(::shoppingLinesFor(recipe, withSauce ? &sauce : nullptr), expected);
+}
+
+void TstTextRules::scaledShoppingLines() {
+    Recipe recipe;
+    recipe.ingredients = {u"200 g fresh noodles"_s, u"3 tbsp tare from the master batch"_s,
+                          u"1 green onion"_s, u"Black pepper"_s};
+    Sauce sauce;
+    sauce.ingredients = {u"1 cup soy sauce"_s, u"1/2 cup mirin"_s};
+    const ScaleFactor twice = *ScaleFactor::fromHalves(4);
+
+    // The batch line goes first, from the lines as stored; the rest are scaled; the sauce's
+    // own lines are a batch and stay as they are.
+    QCOMPARE(::shoppingLinesFor(recipe, &sauce, twice),
+             (QStringList{u"400 g fresh noodles"_s, u"2 green onions"_s, u"Black pepper"_s,
+                          u"1 cup soy sauce"_s, u"1/2 cup mirin"_s}));
+    // Without the sauce the line that takes from the batch is scaled like any other.
+    QCOMPARE(::shoppingLinesFor(recipe, nullptr, twice),
+             (QStringList{u"400 g fresh noodles"_s, u"6 tbsp tare from the master batch"_s,
+                          u"2 green onions"_s, u"Black pepper"_s}));
+    QCOMPARE(::shoppingLinesFor(recipe, &sauce, ScaleFactor()), ::shoppingLinesFor(recipe, &sauce));
 }
 
 void TstTextRules::hostileStepTexts_data() {

@@ -85,6 +85,9 @@ private slots:
     void readsNotes();
     void readsThemeMode_data();
     void readsThemeMode();
+    void readsRecipeScales_data();
+    void readsRecipeScales();
+    void recipeScalesRoundTripAndKeepOtherKeys();
 
     void storedFormats();
     void roundTripsThroughTheFile();
@@ -150,6 +153,9 @@ void TestUserDataRepository::callsBeforeInitThrow_data() {
     QTest::newRow("getThemeMode") << Call([](UserDataRepository &r) { (void)r.getThemeMode(); });
     QTest::newRow("setThemeMode") << Call(
         [](UserDataRepository &r) { r.setThemeMode(ThemeMode::Dark); });
+    QTest::newRow("getRecipeScales")
+        << Call([](UserDataRepository &r) { (void)r.getRecipeScales(); });
+    QTest::newRow("setRecipeScales") << Call([](UserDataRepository &r) { r.setRecipeScales({}); });
 }
 
 void TestUserDataRepository::callsBeforeInitThrow() {
@@ -353,6 +359,80 @@ void TestUserDataRepository::readsThemeMode() {
     auto repo = openWith(ini);
     QVERIFY(repo);
     QCOMPARE(repo->getThemeMode(), expected);
+}
+
+void TestUserDataRepository::readsRecipeScales_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QList<std::pair<qint64, double>>>("expected");
+    using E = QList<std::pair<qint64, double>>;
+
+    QTest::newRow("absent") << QByteArray() << E{};
+    QTest::newRow("every factor but 1")
+        << QByteArray(R"({"3":0.5,"4":1.5,"5":2,"6":3,"7":4,"8":1})")
+        << E{{3, 0.5}, {4, 1.5}, {5, 2}, {6, 3}, {7, 4}};
+    QTest::newRow("written with a fraction or exponent")
+        << QByteArray(R"({"3":2.0,"4":5e-1,"5":0.50})") << E{{3, 2}, {4, 0.5}, {5, 0.5}};
+    QTest::newRow("values that are no factor read as 1")
+        << QByteArray(R"({"1":2.5,"2":"2","3":null,"4":true,"5":[2],"6":0,"7":-2,"8":1e300,)"
+                      R"("9":3})")
+        << E{{9, 3}};
+    QTest::newRow("keys that are not integers skipped")
+        << QByteArray(R"({"x":2,"1.5":2,"":2,"12":4})") << E{{12, 4}};
+    QTest::newRow("64-bit ids exact") << QByteArray(R"({"9007199254740993":2,"-4":3})")
+                                      << E{{Q_INT64_C(-4), 3}, {Q_INT64_C(9007199254740993), 2}};
+    QTest::newRow("a repeated id counts with its last value")
+        << QByteArray(R"({"5":2,"5":3,"6":2,"6":"x"})") << E{{5, 3}};
+    QTest::newRow("top level array") << QByteArray(R"([2])") << E{};
+    QTest::newRow("not JSON") << QByteArray(R"({"5":2)") << E{};
+}
+
+void TestUserDataRepository::readsRecipeScales() {
+    QFETCH(QByteArray, stored);
+    using Scales = QList<std::pair<qint64, double>>;
+    QFETCH(Scales, expected);
+    QByteArray ini = "[General]\n";
+    if (!stored.isNull())
+        ini += "recipe_scales=" + iniQuoted(stored) + "\n";
+    auto repo = openWith(ini);
+    QVERIFY(repo);
+    QList<std::pair<qint64, double>> got;
+    const QMap<qint64, ScaleFactor> scales = repo->getRecipeScales();
+    for (auto it = scales.cbegin(); it != scales.cend(); ++it)
+        got.append({it.key(), it->value()});
+    QCOMPARE(got, expected);
+}
+
+void TestUserDataRepository::recipeScalesRoundTripAndKeepOtherKeys() {
+    const QByteArray others = "; kept comment\r\n"
+                              "favorites=3\r\n"
+                              "notes=\"{\\\"4\\\":3}\" ; undecodable JSON for us\r\n";
+    const QByteArray scalesLine = R"(recipe_scales="{\"-2\":0.5,\"7\":1.5,\"12\":4}")";
+    QMap<qint64, ScaleFactor> scales;
+    scales.insert(12, *ScaleFactor::fromHalves(8));
+    scales.insert(7, *ScaleFactor::fromHalves(3));
+    scales.insert(-2, *ScaleFactor::fromHalves(1));
+    scales.insert(5, ScaleFactor()); // 1 is not stored
+    {
+        auto repo = openWith("[General]\r\n" + others + "\r\n[Window]\r\nsize=1\r\n");
+        QVERIFY(repo);
+        QVERIFY(repo->setRecipeScales(scales));
+        QVERIFY(repo->flush());
+        scales.remove(5);
+        QCOMPARE(repo->getRecipeScales(), scales);
+    }
+    QCOMPARE(readAll(m_path),
+             "[General]\r\n" + others + scalesLine + "\n\r\n[Window]\r\nsize=1\r\n");
+    {
+        UserDataRepository reopened(m_path);
+        QVERIFY(reopened.init().ok);
+        QCOMPARE(reopened.getRecipeScales(), scales);
+        QCOMPARE(reopened.getFavorites(), QList<qint64>{3});
+        // Back to no factors at all: an empty object, every other byte as it was.
+        QVERIFY(reopened.setRecipeScales({}));
+        QVERIFY(reopened.flush());
+    }
+    QCOMPARE(readAll(m_path),
+             "[General]\r\n" + others + "recipe_scales={}\n\r\n[Window]\r\nsize=1\r\n");
 }
 
 void TestUserDataRepository::storedFormats() {

@@ -365,8 +365,19 @@ FocusScope {
                     title: "Ingredients"
                 }
                 IngredientList {
+                    objectName: "sheetIngredients"
                     width: parent.width
                     lines: cook.ingredients
+                }
+                Text {
+                    objectName: "sheetAmountsNote"
+                    width: parent.width
+                    visible: text !== ""
+                    topPadding: Metrics.space2
+                    text: cook.scaleNote
+                    font: Metrics.bodyMedium
+                    color: Theme.onSurfaceVariant
+                    wrapMode: Text.Wrap
                 }
                 SectionTitle {
                     width: parent.width

@@ -19,10 +19,28 @@ Column {
     }
 
     SectionTitle { width: root.width; title: "Ingredients" }
+    AmountsControl {
+        objectName: "amountsControl"
+        choices: root.detail.scaleChoices
+        halves: root.detail.scaleHalves
+        accessibleName: root.detail.scaleName
+        onChosen: (halves) => root.detail.scaleHalves = halves
+    }
+    Item { width: 1; height: Metrics.space3 }
     IngredientList {
         objectName: "ingredients"
         width: root.width
         lines: root.detail.ingredients
+    }
+    Text {
+        objectName: "amountsNote"
+        width: root.width
+        visible: text !== ""
+        topPadding: Metrics.space2
+        text: root.detail.scaleNote
+        font: Metrics.bodyMedium
+        color: Theme.onSurfaceVariant
+        wrapMode: Text.Wrap
     }
 
     SectionTitle { width: root.width; title: "Steps" }

@@ -1,7 +1,10 @@
 #include "cook_mode_state.h"
 
+#include "application/app_container.h"
 #include "application/catalog_provider.h"
+#include "application/recipe_scales_controller.h"
 #include "catalog_follow.h"
+#include "core/amount_scaling.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/step_timer.h"
@@ -90,6 +93,10 @@ void CookModeState::setDefaultCountdownFactory(CountdownFactory factory) {
     defaultFactory() = std::move(factory);
 }
 
+void CookModeState::setRecipeScales(RecipeScalesController *scales) {
+    m_scales = scales;
+}
+
 CatalogProvider *CookModeState::provider() const {
     return m_provider;
 }
@@ -132,7 +139,12 @@ void CookModeState::lookUp() {
         m_name = recipe->name;
         m_steps = recipe->instructions;
         m_tip = recipe->tip;
-        m_ingredients = recipe->ingredients;
+        RecipeScalesController *scales = m_scales;
+        if (!scales && AppContainer::instance())
+            scales = AppContainer::instance()->recipeScalesProvider();
+        const ScaleFactor scale = scales ? scales->factor(recipe->id) : ScaleFactor();
+        m_ingredients = scaleIngredients(recipe->ingredients, scale);
+        m_scaleNote = scale.isOne() ? QString() : S::amountsNote(scale);
         m_alcoholWords = m_catalog->alcoholForRecipe(*recipe);
         const Sauce *sauce = m_catalog->sauce(recipe->sauceId);
         m_hasSauce = sauce != nullptr;

@@ -14,6 +14,7 @@
 class Catalog;
 class CatalogProvider;
 class IdleInhibitor;
+class RecipeScalesController;
 class RunningTimersModel;
 class Router;
 
@@ -41,7 +42,10 @@ class CookModeState : public QObject {
     Q_PROPERTY(QStringList steps READ steps NOTIFY recipeChanged)
     Q_PROPERTY(int stepCount READ stepCount NOTIFY recipeChanged)
     Q_PROPERTY(QString tip READ tip NOTIFY recipeChanged)
+    // The recipe's ingredients at the factor remembered for it (the recipe detail's choice).
     Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY recipeChanged)
+    // "Amounts ×{factor}. Steps and times are for the original amounts."; empty at 1.
+    Q_PROPERTY(QString scaleNote READ scaleNote NOTIFY recipeChanged)
     Q_PROPERTY(QStringList alcoholWords READ alcoholWords NOTIFY recipeChanged)
     Q_PROPERTY(bool hasSauce READ hasSauce NOTIFY recipeChanged)
     Q_PROPERTY(QString sauceName READ sauceName NOTIFY recipeChanged)
@@ -97,6 +101,9 @@ public:
     [[nodiscard]] int stepCount() const { return int(m_steps.size()); }
     [[nodiscard]] QString tip() const { return m_tip; }
     [[nodiscard]] QStringList ingredients() const { return m_ingredients; }
+    [[nodiscard]] QString scaleNote() const { return m_scaleNote; }
+    // Where the recipe's factor is read; by default the application's. Set before the lookup.
+    void setRecipeScales(RecipeScalesController *scales);
     [[nodiscard]] QStringList alcoholWords() const { return m_alcoholWords; }
     [[nodiscard]] bool hasSauce() const { return m_hasSauce; }
     [[nodiscard]] QString sauceName() const { return m_sauceName; }
@@ -189,6 +196,8 @@ private:
     QStringList m_steps;
     QString m_tip;
     QStringList m_ingredients;
+    QString m_scaleNote;
+    QPointer<RecipeScalesController> m_scales;
     QStringList m_alcoholWords;
     bool m_hasSauce = false;
     QString m_sauceName;

@@ -3,7 +3,9 @@
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
+#include "application/recipe_scales_controller.h"
 #include "catalog_follow.h"
+#include "core/amount_scaling.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/shopping_lines.h"
@@ -45,6 +47,61 @@ void RecipeDetailState::setMessages(MessageHost *messages) {
     m_messages = messages;
 }
 
+void RecipeDetailState::setRecipeScales(RecipeScalesController *scales) {
+    m_scales = scales;
+    disconnect(m_scalesConnection);
+    followScales();
+}
+
+RecipeScalesController *RecipeDetailState::recipeScales() const {
+    if (m_scales)
+        return m_scales;
+    AppContainer *container = AppContainer::instance();
+    return container ? container->recipeScalesProvider() : nullptr;
+}
+
+// Takes the remembered factor of the recipe shown, and follows later changes of it.
+void RecipeDetailState::followScales() {
+    RecipeScalesController *scales = recipeScales();
+    if (scales && !m_scalesConnection)
+        m_scalesConnection = connect(scales, &RecipeScalesController::valueChanged, this,
+                                     &RecipeDetailState::followScales);
+    const ScaleFactor scale = scales && m_recipe ? scales->factor(m_recipe->id) : ScaleFactor();
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    emit ingredientsChanged();
+}
+
+ScaleFactor RecipeDetailState::scale() const {
+    return m_scale;
+}
+
+void RecipeDetailState::setScaleHalves(int halves) {
+    const std::optional<ScaleFactor> scale = ScaleFactor::fromHalves(halves);
+    RecipeScalesController *scales = recipeScales();
+    if (!scale || !m_recipe || !scales)
+        return;
+    scales->setFactor(m_recipe->id, *scale);
+}
+
+QVariantList RecipeDetailState::scaleChoices() {
+    QVariantList choices;
+    for (const ScaleFactor f : ScaleFactor::all())
+        choices.append(QVariantMap{{QStringLiteral("halves"), f.halves()},
+                                   {QStringLiteral("label"), f.label()},
+                                   {QStringLiteral("name"), S::amountsControl(f)}});
+    return choices;
+}
+
+QString RecipeDetailState::scaleName() const {
+    return S::amountsControl(m_scale);
+}
+
+QString RecipeDetailState::scaleNote() const {
+    return m_scale.isOne() ? QString() : S::amountsNote(m_scale);
+}
+
 void RecipeDetailState::setRecipeId(const QString &id) {
     if (id == m_recipeIdText)
         return;
@@ -59,6 +116,8 @@ void RecipeDetailState::refresh() {
     m_sauce = m_recipe ? m_catalog->sauce(m_recipe->sauceId) : nullptr;
     m_alcoholWords = m_recipe ? m_catalog->alcoholForRecipe(*m_recipe) : QStringList();
     emit recipeChanged();
+    emit ingredientsChanged();
+    followScales();
     updateFavorite();
 }
 
@@ -85,7 +144,7 @@ QString RecipeDetailState::imageAsset() const {
 }
 
 QStringList RecipeDetailState::ingredients() const {
-    return m_recipe ? m_recipe->ingredients : QStringList();
+    return m_recipe ? scaleIngredients(m_recipe->ingredients, m_scale) : QStringList();
 }
 
 QVariantList RecipeDetailState::steps() const {
@@ -113,7 +172,7 @@ QString RecipeDetailState::tip() const {
 }
 
 QStringList RecipeDetailState::shoppingLines() const {
-    return m_recipe ? shoppingLinesFor(*m_recipe, m_sauce) : QStringList();
+    return m_recipe ? shoppingLinesFor(*m_recipe, m_sauce, m_scale) : QStringList();
 }
 
 QString RecipeDetailState::sauceName() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/scale_factor.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,6 +16,7 @@ class CatalogProvider;
 class FavoritesController;
 class MessageHost;
 class QQuickItem;
+class RecipeScalesController;
 struct Recipe;
 struct Sauce;
 
@@ -36,13 +39,23 @@ class RecipeDetailState : public QObject {
     Q_PROPERTY(QString protein READ protein NOTIFY recipeChanged)
     Q_PROPERTY(QString alt READ alt NOTIFY recipeChanged)
     Q_PROPERTY(QString imageAsset READ imageAsset NOTIFY recipeChanged)
-    Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY recipeChanged)
+    // The ingredient lines at the chosen factor.
+    Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY ingredientsChanged)
     // One map per instruction: number (from 1), text, and when the text names a time,
     // timerSeconds and timerLabel (else timerSeconds is 0).
     Q_PROPERTY(QVariantList steps READ steps NOTIFY recipeChanged)
     Q_PROPERTY(QString tip READ tip NOTIFY recipeChanged)
     Q_PROPERTY(QStringList alcoholWords READ alcoholWords NOTIFY recipeChanged)
-    Q_PROPERTY(QStringList shoppingLines READ shoppingLines NOTIFY recipeChanged)
+    Q_PROPERTY(QStringList shoppingLines READ shoppingLines NOTIFY ingredientsChanged)
+    // The factor the amounts are cooked at, in halves (1, 2, 3, 4, 6 or 8; 2 is the original
+    // amounts), remembered per recipe. Writing any other number changes nothing.
+    Q_PROPERTY(int scaleHalves READ scaleHalves WRITE setScaleHalves NOTIFY ingredientsChanged)
+    // The choices of the amounts control: {halves, label} for ½, 1, 1½, 2, 3 and 4.
+    Q_PROPERTY(QVariantList scaleChoices READ scaleChoices CONSTANT)
+    // "Amounts: ×{factor}", the control's name for screen readers.
+    Q_PROPERTY(QString scaleName READ scaleName NOTIFY ingredientsChanged)
+    // The note under scaled ingredients; empty at the original amounts.
+    Q_PROPERTY(QString scaleNote READ scaleNote NOTIFY ingredientsChanged)
     Q_PROPERTY(bool hasSauce READ hasSauce NOTIFY recipeChanged)
     Q_PROPERTY(QString sauceName READ sauceName NOTIFY recipeChanged)
     Q_PROPERTY(QString sauceLocation READ sauceLocation NOTIFY recipeChanged)
@@ -64,6 +77,7 @@ public:
     // Collaborators; by default the application's instances.
     void setFavorites(FavoritesController *favorites);
     void setMessages(MessageHost *messages);
+    void setRecipeScales(RecipeScalesController *scales);
 
     [[nodiscard]] QString recipeId() const { return m_recipeIdText; }
     void setRecipeId(const QString &id);
@@ -79,6 +93,12 @@ public:
     [[nodiscard]] QString tip() const;
     [[nodiscard]] QStringList alcoholWords() const { return m_alcoholWords; }
     [[nodiscard]] QStringList shoppingLines() const;
+    [[nodiscard]] ScaleFactor scale() const;
+    [[nodiscard]] int scaleHalves() const { return scale().halves(); }
+    void setScaleHalves(int halves);
+    [[nodiscard]] static QVariantList scaleChoices();
+    [[nodiscard]] QString scaleName() const;
+    [[nodiscard]] QString scaleNote() const;
     [[nodiscard]] bool hasSauce() const { return m_sauce != nullptr; }
     [[nodiscard]] QString sauceName() const;
     [[nodiscard]] QString sauceLocation() const;
@@ -104,6 +124,7 @@ signals:
     void providerChanged();
     void recipeIdChanged();
     void recipeChanged();
+    void ingredientsChanged();
     void favoriteChanged();
 
 private:
@@ -111,10 +132,15 @@ private:
     void updateFavorite();
     [[nodiscard]] FavoritesController *favorites() const;
     [[nodiscard]] MessageHost *messages() const;
+    [[nodiscard]] RecipeScalesController *recipeScales() const;
+    void followScales();
 
     QPointer<CatalogProvider> m_provider;
     QPointer<FavoritesController> m_favorites;
     QPointer<MessageHost> m_messages;
+    QPointer<RecipeScalesController> m_scales;
+    QMetaObject::Connection m_scalesConnection;
+    ScaleFactor m_scale;
     std::shared_ptr<const Catalog> m_catalog;
     QString m_recipeIdText;
     qint64 m_recipeId = -1;

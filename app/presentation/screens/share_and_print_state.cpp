@@ -2,6 +2,7 @@
 
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
+#include "application/recipe_scales_controller.h"
 #include "core/message_host.h"
 #include "domain/catalog.h"
 #include "services/platform.h"
@@ -28,6 +29,10 @@ void ShareAndPrintState::setMessages(MessageHost *messages) {
     m_messages = messages;
 }
 
+void ShareAndPrintState::setRecipeScales(RecipeScalesController *scales) {
+    m_scales = scales;
+}
+
 MessageHost *ShareAndPrintState::messages() const {
     return m_messages ? m_messages.data() : MessageHost::instance();
 }
@@ -42,7 +47,13 @@ std::shared_ptr<const RecipeDocumentInput> ShareAndPrintState::resolve() const {
     const Recipe *recipe = catalog && ok ? catalog->recipe(id) : nullptr;
     if (!recipe)
         return nullptr;
-    return std::make_shared<const RecipeDocumentInput>(recipeDocumentInput(*catalog, *recipe));
+    RecipeDocumentInput input = recipeDocumentInput(*catalog, *recipe);
+    RecipeScalesController *scales = m_scales;
+    if (!scales && AppContainer::instance())
+        scales = AppContainer::instance()->recipeScalesProvider();
+    if (scales)
+        input.scale = scales->factor(recipe->id);
+    return std::make_shared<const RecipeDocumentInput>(std::move(input));
 }
 
 void ShareAndPrintState::setBusy(bool busy) {
@@ -56,7 +67,8 @@ void ShareAndPrintState::share(const QRectF &anchor) {
     const auto resolved = resolve();
     if (!resolved)
         return;
-    const QString text = recipeShareText(resolved->recipe, resolved->saucePtr(), resolved->alcohol);
+    const QString text =
+        recipeShareText(resolved->recipe, resolved->saucePtr(), resolved->alcohol, resolved->scale);
     // Taken now: the screen may be gone when the share sheet answers.
     QPointer<MessageHost> messages = this->messages();
     const auto copyInstead = [text, messages] {

@@ -12,6 +12,7 @@
 
 class Catalog;
 class MessageHost;
+class RecipeScalesController;
 struct Recipe;
 struct RecipeDocumentInput;
 
@@ -42,6 +43,9 @@ public:
     // Tests hand over a catalog and a message host; by default they are the application's.
     void setCatalog(std::shared_ptr<const Catalog> catalog);
     void setMessages(MessageHost *messages);
+    // Where the recipe's factor is read (the share text and document are at that factor); by
+    // default the application's.
+    void setRecipeScales(RecipeScalesController *scales);
 
     // `anchor` is the share button's rectangle in screen coordinates; an empty rectangle when
     // the button has no place yet.
@@ -61,4 +65,5 @@ private:
     bool m_busy = false;
     std::shared_ptr<const Catalog> m_catalog;
     QPointer<MessageHost> m_messages;
+    QPointer<RecipeScalesController> m_scales;
 };

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brothwell
+
+// "Amounts" and the factors ½ to 4 as one compact segmented row. Keyboard: one Tab stop, the
+// chosen factor; Left/Right (Up/Down) choose the one before or after, Home/End the first or
+// last. Each factor is a radio button named "Amounts: ×{factor}".
+Row {
+    id: root
+
+    // {halves, label, name} per factor, smallest first.
+    property var choices: []
+    // The chosen factor, in halves.
+    property int halves: 2
+    // The name of the chosen factor, "Amounts: ×{factor}".
+    property string accessibleName
+
+    signal chosen(int halves)
+
+    spacing: Metrics.space3
+
+    function indexOfHalves(h) {
+        for (let i = 0; i < choices.length; ++i) {
+            if (choices[i].halves === h)
+                return i
+        }
+        return -1
+    }
+
+    // Chooses the factor at `index` and keeps the keyboard focus on it.
+    function choose(index) {
+        if (index < 0 || index >= choices.length)
+            return
+        const focused = segments.activeFocus
+        root.chosen(choices[index].halves)
+        if (focused)
+            repeater.itemAt(index).forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: "Amounts"
+        font: Metrics.labelLarge
+        color: Theme.onSurfaceVariant
+        Accessible.ignored: true
+    }
+
+    Row {
+        id: segments
+        objectName: "amountsSegments"
+        height: 32
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.accessibleName
+
+        Repeater {
+            id: repeater
+            model: root.choices
+
+            T.AbstractButton {
+                id: segment
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: modelData.halves === root.halves
+                readonly property bool first: index === 0
+                readonly property bool last: index === root.choices.length - 1
+                readonly property color contentColor: selected ? Theme.onSecondaryContainer : Theme.onSurface
+
+                objectName: "amounts_" + modelData.halves
+                width: 44
+                height: segments.height
+                text: modelData.label
+                // Only the chosen factor is a Tab stop; the arrows move between them.
+                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
+                hoverEnabled: true
+
+                onClicked: root.choose(index)
+                Keys.onLeftPressed: root.choose(index - 1)
+                Keys.onUpPressed: root.choose(index - 1)
+                Keys.onRightPressed: root.choose(index + 1)
+                Keys.onDownPressed: root.choose(index + 1)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Home) {
+                        root.choose(0)
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_End) {
+                        root.choose(root.choices.length - 1)
+                        event.accepted = true
+                    }
+                }
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.name
+                Accessible.checkable: true
+                Accessible.checked: selected
+
+                ToolTipLoader { hovered: segment.hovered; text: segment.modelData.name }
+
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: segment.first || segment.last ? height / 2 : 0
+                        color: segment.selected ? Theme.secondaryContainer : "transparent"
+                    }
+                    // Square inner ends where a selected outer segment meets its neighbour.
+                    Rectangle {
+                        x: segment.first ? parent.width / 2 : 0
+                        width: parent.width / 2
+                        height: parent.height
+                        visible: segment.selected && (segment.first || segment.last)
+                        color: Theme.secondaryContainer
+                    }
+                    Rectangle {
+                        visible: !segment.first
+                        width: 1
+                        height: parent.height
+                        color: Theme.outline
+                    }
+                    StateLayer {
+                        radius: segment.first || segment.last ? height / 2 : 0
+                        color: segment.contentColor
+                        hovered: segment.hovered
+                        pressed: segment.down
+                        focused: segment.visualFocus
+                    }
+                    FocusRing {
+                        control: segment
+                        controlRadius: segment.first || segment.last ? height / 2 : 0
+                    }
+                }
+
+                contentItem: Text {
+                    text: "\u00D7" + segment.modelData.label
+                    font: Metrics.labelLarge
+                    color: segment.contentColor
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtTest
+import Brothwell
+
+// The recipe's amounts control: one Tab stop on the chosen factor, arrows, Home and End to
+// choose, a click to choose, and every factor named "Amounts: ×{factor}" for screen readers.
+Item {
+    id: testRoot
+    width: 600
+    height: 200
+
+    property int halves: 2
+
+    RecipeDetailState { id: detail }
+
+    Column {
+        spacing: 8
+        TextInput { id: before; width: 100; height: 20; text: "before"; activeFocusOnTab: true }
+        AmountsControl {
+            id: control
+            choices: detail.scaleChoices
+            halves: testRoot.halves
+            onChosen: (h) => testRoot.halves = h
+        }
+        TextInput { id: after; width: 100; height: 20; text: "after"; activeFocusOnTab: true }
+    }
+
+    TestCase {
+        name: "AmountsControl"
+        when: windowShown
+
+        function segment(h) {
+            return findChild(control, "amounts_" + h)
+        }
+
+        function focused() {
+            return testRoot.Window.activeFocusItem
+        }
+
+        function init() {
+            testRoot.halves = 2
+            before.forceActiveFocus()
+        }
+
+        function test_six_factors_named_for_screen_readers() {
+            const names = []
+            const texts = []
+            for (const h of [1, 2, 3, 4, 6, 8]) {
+                verify(segment(h), "segment " + h)
+                names.push(segment(h).Accessible.name)
+                texts.push(segment(h).text)
+            }
+            compare(names, ["Amounts: \u00D7\u00BD", "Amounts: \u00D71", "Amounts: \u00D71\u00BD",
+                            "Amounts: \u00D72", "Amounts: \u00D73", "Amounts: \u00D74"])
+            compare(texts, ["\u00BD", "1", "1\u00BD", "2", "3", "4"])
+            compare(segment(2).Accessible.checked, true)
+            compare(segment(4).Accessible.checked, false)
+        }
+
+        function test_one_tab_stop_on_the_chosen_factor() {
+            keyClick(Qt.Key_Tab)
+            compare(focused(), segment(2))
+            keyClick(Qt.Key_Tab)
+            compare(focused(), after)
+            keyClick(Qt.Key_Backtab)
+            compare(focused(), segment(2))
+
+            testRoot.halves = 6
+            before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(focused(), segment(6))
+        }
+
+        function test_arrows_home_and_end_choose() {
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Right)
+            compare(testRoot.halves, 3)
+            compare(focused(), segment(3))
+            compare(focused().Accessible.name, "Amounts: \u00D71\u00BD")
+            keyClick(Qt.Key_Down)
+            compare(testRoot.halves, 4)
+            compare(focused().Accessible.name, "Amounts: \u00D72")
+            verify(segment(4).Accessible.checked)
+            keyClick(Qt.Key_End)
+            compare(testRoot.halves, 8)
+            keyClick(Qt.Key_Right)
+            compare(testRoot.halves, 8)
+            compare(focused(), segment(8))
+            keyClick(Qt.Key_Home)
+            compare(testRoot.halves, 1)
+            compare(focused(), segment(1))
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Up)
+            compare(testRoot.halves, 1)
+            compare(focused(), segment(1))
+        }
+
+        function test_click_chooses() {
+            mouseClick(segment(6))
+            compare(testRoot.halves, 6)
+            verify(segment(6).Accessible.checked)
+            verify(!segment(2).Accessible.checked)
+        }
+    }
+}
