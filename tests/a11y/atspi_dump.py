@@ -109,6 +109,10 @@ def main():
     if app is None:
         print("brothwell is not on the accessibility bus", file=sys.stderr)
         return 1
+    # Without a window manager the window has the keyboard only when given it.
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^Brothwell$", "windowfocus", "--sync"],
+                   check=False)
+    time.sleep(1.0)
     for title, keys in SCREENS:
         for key in keys:
             press(app, key)

@@ -16,6 +16,8 @@ FilterChip {
     iconName: "restaurant"
     selected: current !== ""
     showCheckmark: false
+    // A menu button, not a choice of its own: no check state for screen readers.
+    checkable: false
     toolTip: "Protein"
     // The tooltip would lie over the menu's first item.
     toolTipEnabled: !(menuLoader.item && menuLoader.item.visible)
