@@ -45,6 +45,7 @@ private slots:
     void printsThePdfUnchanged();
     void cancelSendsNothing();
     void vanishedQueueIsAFailure();
+    void refusedDocumentIsAFailure();
 
 private:
     PrintService::Outcome print(AnsweringDialog &dialog);
@@ -185,6 +186,21 @@ void TstCupsPrint::vanishedQueueIsAFailure() {
     AnsweringDialog dialog;
     dialog.answer = PrintChoice{u"Gone"_s, 1, QString()};
     QCOMPARE(print(dialog), PrintService::Outcome::Failed);
+}
+
+// The server takes the job and then refuses its document: printing fails, however far the
+// job got.
+void TstCupsPrint::refusedDocumentIsAFailure() {
+    QCOMPARE(m_cups.addTextOnlyQueue(u"Plain"_s), QString());
+    const auto removeQueue = qScopeGuard([this] { m_cups.removeQueue(u"Plain"_s); });
+    AnsweringDialog dialog;
+    dialog.answer = PrintChoice{u"Plain"_s, 1, QString()};
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(u"^Printing failed: the print system did not accept the document: "
+                           u".*application/pdf"_s));
+    QCOMPARE(print(dialog), PrintService::Outcome::Failed);
+    QCOMPARE(jobCount("Plain"), 1); // created before the document was refused
 }
 
 QTEST_GUILESS_MAIN(TstCupsPrint)
