@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kRounds = 100;
+constexpr int kRounds = 30;
 const char *const kSaverOption = "--saver";
 
 // Which key a saver writes, and the value it holds after round n.
 enum class Key { Favorites, Notes };
 
 QList<qint64> favoritesAfter(int round) {
-    return {qint64(round), 7};
+    return {qint64(round), qint64(round) + 1000};
 }
 
 NoteMap notesAfter(int round) {
@@ -86,10 +86,13 @@ void TestStoreTwoProcesses::savesAtTheSameMomentKeepEachKey() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Brothwell.ini"));
+    // A large store (long notes, say) keeps each save busy for a while, so that the two
+    // copies' saves overlap whenever nothing keeps them apart.
+    const QByteArray filler(1 << 20, 'x');
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\ntheme_mode=dark\n");
+        file.write("[General]\ntheme_mode=dark\n[Kept]\nfiller=" + filler + '\n');
     }
 
     std::array<QProcess, 2> savers;
@@ -111,6 +114,8 @@ void TestStoreTwoProcesses::savesAtTheSameMomentKeepEachKey() {
         for (QProcess &saver : savers)
             saver.write(go);
         for (QProcess &saver : savers)
+            QVERIFY(saver.waitForBytesWritten(30000));
+        for (QProcess &saver : savers)
             QCOMPARE(nextLine(saver), "saved " + QByteArray::number(round));
 
         UserDataRepository reader(path);
@@ -120,6 +125,9 @@ void TestStoreTwoProcesses::savesAtTheSameMomentKeepEachKey() {
         QVERIFY2(reader.getNotes().entries() == notesAfter(round).entries(), where.constData());
         QVERIFY2(reader.getThemeMode() == ThemeMode::Dark, where.constData());
     }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\n[Kept]\nfiller=" + filler + '\n'));
 }
 
 int main(int argc, char *argv[]) {
