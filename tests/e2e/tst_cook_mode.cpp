@@ -280,7 +280,7 @@ void TestCookMode::checkPicture(const QImage &image) {
     QVERIFY(!image.isNull());
     QQuickWindow *window = m_app->window();
     const qreal ratio = window->devicePixelRatio();
-    QCOMPARE(image.size(), (QSizeF(window->size()) * ratio).toSize());
+    QCOMPARE(image.size(), (window->contentItem()->size() * ratio).toSize());
     const auto colourAt = [&](QPointF scenePoint) {
         return image.pixelColor((scenePoint * ratio).toPoint()).rgb();
     };
@@ -525,6 +525,8 @@ void TestCookMode::screenshots() {
     m_appearance->setDark(dark);
     QTRY_COMPARE(m_app->theme().dark(), dark);
     m_app->window()->resize(width, 800);
+    // The X server applies the new size later; the scene follows when it has.
+    QTRY_COMPARE(m_app->window()->contentItem()->width(), qreal(width));
     openCook(kRamen);
     QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
     const QString suffix = QStringLiteral("-%1-%2").arg(width).arg(dark ? "dark" : "light");

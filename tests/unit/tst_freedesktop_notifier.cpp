@@ -68,8 +68,10 @@ void TestFreedesktopNotifier::init() {
 
 void TestFreedesktopNotifier::cleanup() {
     QDBusConnection bus(kServiceConnection);
-    bus.unregisterService(kService);
-    bus.unregisterObject(kPath);
+    if (bus.isConnected()) {
+        bus.unregisterService(kService);
+        bus.unregisterObject(kPath);
+    }
     QDBusConnection::disconnectFromBus(kServiceConnection);
     QDBusConnection::disconnectFromBus(kClientConnection);
     delete m_service;

@@ -154,10 +154,12 @@ void TestIdleInhibitor::init() {
 void TestIdleInhibitor::cleanup() {
     QDBusConnection::disconnectFromBus(kClientConnection);
     QDBusConnection bus = services();
-    bus.unregisterService(kPortalService);
-    bus.unregisterService(kScreenSaverService);
-    bus.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
-    bus.unregisterObject(kScreenSaverPath);
+    if (bus.isConnected()) {
+        bus.unregisterService(kPortalService);
+        bus.unregisterService(kScreenSaverService);
+        bus.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
+        bus.unregisterObject(kScreenSaverPath);
+    }
     m_portal.reset();
     m_settingsPortal.reset();
     m_screenSaver.reset();
