@@ -19,13 +19,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/../x11_window.sh"
 
 # photos_drawn PNG: true when the picture holds the recipe grid's photos, which bring thousands
-# of colours (over a hundred thousand); a blank window, or one with text and icons only, has a
-# few thousand at most.
+# of colours (over 150,000 at 1280 x 800); a blank window, or one with text, icons and the
+# application icon only (grey placeholders where photos belong), has fewer than 20,000.
 photos_drawn() {
     local colours
     colours=$(convert "$1" -format '%k' info:)
     echo "$colours colours" >"$1.colours"
-    [ "$colours" -gt 20000 ]
+    [ "$colours" -gt 60000 ]
 }
 
 # 1. A normal start shows the window with the recipe grid drawn.
