@@ -530,10 +530,9 @@ void TestUserDataRepository::unopenableStoreFailsUntouched() {
         writeFile(path, content);
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         // Root reads any file: the open is tried by an ordinary user who owns it.
-        QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner |
-                                                         QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner |
-                                                         QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(m_dir->path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeOther));
         QVERIFY(ordinary_user::handOver({path}));
     } else {
         const QString blocker = m_dir->filePath("Quillfern");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish_on_bus.h"
+
 #include <QDBusConnection>
 #include <QList>
 #include <QObject>
@@ -16,11 +18,7 @@ public:
     static constexpr auto kPath = "/org/freedesktop/Notifications";
 
     // Puts it on `bus` under the notification server's name and path.
-    bool publish(QDBusConnection bus) {
-        return bus.registerObject(QString::fromLatin1(kPath), this,
-                                  QDBusConnection::ExportAllSlots) &&
-               bus.registerService(QString::fromLatin1(kService));
-    }
+    bool publish(QDBusConnection bus) { return fakes::publishOnBus(bus, this, kService, kPath); }
 
     struct Call {
         QString appName;
