@@ -61,15 +61,18 @@ int main(int argc, char *argv[]) {
     QApplication::setWindowIcon(icon);
     if (!app) {
         const bool userData = error.kind == BrothwellApp::StartError::UserData;
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Brothwell"),
-                        userData ? QStringLiteral("Brothwell could not open your saved data.")
-                                 : QStringLiteral("Brothwell could not start."),
-                        QMessageBox::Close);
-        box.setInformativeText(
+        const QString text = userData ? QStringLiteral("Brothwell could not open your saved data.")
+                                      : QStringLiteral("Brothwell could not start.");
+        const QString details =
             userData ? QStringLiteral("Your favorites, notes and shopping list were left "
                                       "untouched.\n\n%1")
                            .arg(error.message)
-                     : error.message);
+                     : error.message;
+        // The same words in the log, which outlasts the window.
+        qCritical("%s\n%s", qPrintable(text), qPrintable(details));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Brothwell"), text,
+                        QMessageBox::Close);
+        box.setInformativeText(details);
         box.exec();
         return 1;
     }

@@ -39,6 +39,9 @@ public:
     // Changes with every message shown, even one with the same text.
     [[nodiscard]] int serial() const { return m_serial; }
     [[nodiscard]] int timeoutInterval() const { return m_timer.interval(); }
+    // Milliseconds until the visible message hides itself; -1 when nothing will hide it (no
+    // message, or one with an action).
+    [[nodiscard]] int timeoutRemaining() const { return m_timer.remainingTime(); }
     void setTimeoutInterval(int ms);
 
     // A message without an action.

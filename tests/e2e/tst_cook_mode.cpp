@@ -1,6 +1,7 @@
 // Cook mode in the real application window under a real X server (xvfb-run), on a fixture
 // catalog: the pager with its keys and buttons, the running-timers strip, the ingredients
-// sheet, "Finish", and what closing leaves behind, down to the screen saver on a private bus.
+// sheet, "Finish", a step's countdown running out behind another window, and what closing
+// leaves behind, down to the screen saver and the notification server on a private bus.
 // Saves screenshots of cook mode into build/screenshots/.
 #include "application/app_container.h"
 #include "core/message_host.h"
@@ -8,6 +9,7 @@
 #include "core/theme.h"
 #include "data/catalog_repository.h"
 #include "entry.h"
+#include "fakes/fake_notifications.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_screen_saver.h"
 #include "fakes/private_bus.h"
@@ -16,19 +18,25 @@
 #include "presentation/screens/running_timers_model.h"
 #include "services/dbus_idle_inhibitor.h"
 #include "services/fake_system_appearance.h"
+#include "services/freedesktop_notifier.h"
 #include "window_items.h"
 
 #include <QAccessible>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <functional>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -36,6 +44,7 @@ const QString kRamen = QStringLiteral("9007199254740993"); // above 2^53: not a 
 const QString kRamenName =
     QStringLiteral("Midnight Shoyu Ramen with a Long Name That Runs Past the Bar");
 const QString kPho = QStringLiteral("12");
+const QString kTeaEggs = QStringLiteral("31"); // its second step names 10 seconds
 const QString kBusConnection = QStringLiteral("cook-e2e-app");
 const QString kServicesConnection = QStringLiteral("cook-e2e-desktop");
 
@@ -51,12 +60,14 @@ class TestCookMode final : public QObject {
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void cleanupTestCase();
 
     void cookThreeStepsWithKeysButtonsAndSheet();
     void notFoundHasOnlyBack();
     void closingLeavesNothingBehind();
+    void timesUpBehindAnotherWindowNamesTheStep();
     void screenshots_data();
     void screenshots();
 
@@ -68,15 +79,24 @@ private:
     [[nodiscard]] QQuickItem *shownNamed(const QString &objectName) const;
     [[nodiscard]] QQuickItem *shownWithText(const char *type, const QString &text) const;
     [[nodiscard]] CookModeState *state() const;
+    [[nodiscard]] QObject *sheet() const;
     [[nodiscard]] QStringList chipTexts() const;
     void click(QQuickItem *item);
     void key(Qt::Key key, bool autoRepeat = false);
     void screenshot(const QString &name);
+    // Checks that the picture is the window as drawn now, in the theme's colours.
+    void checkPicture(const QImage &image);
+    // Starts the private bus with the screen saver and the notification server on it.
+    void startBus();
+    // Moves the X keyboard focus away from every window, as a click into another program does.
+    static void focusElsewhere();
 
     QTemporaryDir m_home;
     PrivateBus m_bus;
     std::unique_ptr<FakeScreenSaver> m_screenSaver;
+    std::unique_ptr<FakeNotifications> m_notifications;
     std::unique_ptr<DBusIdleInhibitor> m_inhibitor;
+    std::unique_ptr<FreedesktopNotifier> m_notifier;
     FakeAlertSound m_sound;
     std::unique_ptr<ScopedPlatform> m_platform;
     FakeSystemAppearance *m_appearance = nullptr;
@@ -87,34 +107,63 @@ void TestCookMode::initTestCase() {
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
     QDir().mkpath(screenshotDir());
-    // The screen saver the application keeps awake sits on a bus of the test's own.
-    if (!PrivateBus::available())
-        QSKIP("dbus-daemon is not installed");
+}
+
+// The screen saver the application keeps awake and the notification server sit on a bus of
+// the test's own, started by the first case that needs it; the screenshots need none.
+void TestCookMode::init() {
+    m_sound.plays = 0;
+    Platform platform;
+    platform.alertSound = &m_sound;
+    if (QByteArrayView(QTest::currentTestFunction()) != "screenshots") {
+        startBus();
+        platform.idleInhibitor = m_inhibitor.get();
+        platform.notifier = m_notifier.get();
+    }
+    m_platform = std::make_unique<ScopedPlatform>(platform);
+}
+
+void TestCookMode::startBus() {
+    if (m_inhibitor)
+        return;
     const QString error = m_bus.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QDBusConnection services = m_bus.connect(kServicesConnection);
     QVERIFY(services.isConnected());
     m_screenSaver = std::make_unique<FakeScreenSaver>();
     QVERIFY(m_screenSaver->publish(services));
-    m_inhibitor = std::make_unique<DBusIdleInhibitor>(m_bus.connect(kBusConnection));
-    Platform platform;
-    platform.alertSound = &m_sound;
-    platform.idleInhibitor = m_inhibitor.get();
-    m_platform = std::make_unique<ScopedPlatform>(platform);
+    m_notifications = std::make_unique<FakeNotifications>();
+    QVERIFY(m_notifications->publish(services));
+    const QDBusConnection app = m_bus.connect(kBusConnection);
+    QVERIFY(app.isConnected());
+    m_notifier = std::make_unique<FreedesktopNotifier>(app);
+    m_inhibitor = std::make_unique<DBusIdleInhibitor>(app);
 }
 
 void TestCookMode::cleanup() {
     stop();
+    m_platform.reset();
 }
 
 void TestCookMode::cleanupTestCase() {
     stop();
     m_platform.reset();
     m_inhibitor.reset();
+    m_notifier.reset();
     QDBusConnection::disconnectFromBus(kBusConnection);
     QDBusConnection::disconnectFromBus(kServicesConnection);
     m_screenSaver.reset();
+    m_notifications.reset();
     m_bus.stop();
+}
+
+void TestCookMode::focusElsewhere() {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    xcb_connection_t *connection = x11->connection();
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), nullptr, 10000);
 }
 
 void TestCookMode::start() {
@@ -205,12 +254,63 @@ void TestCookMode::key(Qt::Key key, bool autoRepeat) {
     QCoreApplication::sendEvent(m_app->window(), &press);
 }
 
+QObject *TestCookMode::sheet() const {
+    for (QQuickItem *item : find([](QQuickItem *) { return true; })) {
+        if (auto *found = item->findChild<QObject *>(QStringLiteral("ingredientsSheet"),
+                                                     Qt::FindDirectChildrenOnly))
+            return found;
+    }
+    return nullptr;
+}
+
 void TestCookMode::screenshot(const QString &name) {
-    // Let the sheet and the cross-fades settle before the picture is taken.
-    QTest::qWait(400);
+    // The picture is taken once the theme's cross-fade is over and an opening sheet is in.
+    QTRY_VERIFY(!shownNamed(QStringLiteral("themeFade")));
+    QObject *ingredients = sheet();
+    if (ingredients && ingredients->property("visible").toBool())
+        QTRY_VERIFY(ingredients->property("opened").toBool());
     const QImage image = m_app->window()->grabWindow();
-    QVERIFY(!image.isNull());
+    checkPicture(image);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(image.save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+void TestCookMode::checkPicture(const QImage &image) {
+    QVERIFY(!image.isNull());
+    QQuickWindow *window = m_app->window();
+    const qreal ratio = window->devicePixelRatio();
+    QCOMPARE(image.size(), (window->contentItem()->size() * ratio).toSize());
+    const auto colourAt = [&](QPointF scenePoint) {
+        return image.pixelColor((scenePoint * ratio).toPoint()).rgb();
+    };
+    const Theme &theme = m_app->theme();
+
+    // Most of the window is its background, and something is drawn on it.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixelColor(x, y).rgb()];
+    }
+    const int pixels = image.width() * image.height();
+    QObject *ingredients = sheet();
+    if (ingredients && ingredients->property("visible").toBool()) {
+        // The sheet, in its own colour, over the dimmed page.
+        auto *background = ingredients->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        const QRectF area = background->mapRectToScene(background->boundingRect());
+        QCOMPARE(colourAt(area.bottomLeft() + QPointF(4, -4)), theme.surfaceContainerLow().rgb());
+        QVERIFY(colourAt(QPointF(4, 4)) != theme.background().rgb());
+    } else {
+        const QRgb background = theme.background().rgb();
+        QVERIFY2(counts.value(background) > pixels / 2,
+                 qPrintable(QStringLiteral("%1 of %2 pixels in the background colour")
+                                .arg(counts.value(background))
+                                .arg(pixels)));
+        QVERIFY(counts.value(background) < pixels);
+    }
+    // Text and icons in the theme's colours: more than a flat picture has.
+    QVERIFY2(counts.size() > 20, qPrintable(QString::number(counts.size())));
 }
 
 void TestCookMode::cookThreeStepsWithKeysButtonsAndSheet() {
@@ -251,10 +351,16 @@ void TestCookMode::cookThreeStepsWithKeysButtonsAndSheet() {
     // The chef's tip is on the last page.
     QTRY_VERIFY(find([](QQuickItem *i) { return isType(i, "TipCard") && shown(i); }).size() == 1);
 
-    // On the last step Right and Space never finish.
+    // On the last step Right and Space never finish, nor ask the pager to move: the keys are
+    // handled as they are sent.
+    QSignalSpy moves(cook, &CookModeState::moveRequested);
+    QSignalSpy messageChanges(&m_app->messages(), &MessageHost::messageChanged);
+    QSignalSpy routeChanges(&m_app->router(), &Router::depthChanged);
     key(Qt::Key_Right);
     key(Qt::Key_Space);
-    QTest::qWait(300);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(messageChanges.count(), 0);
+    QCOMPARE(routeChanges.count(), 0);
     QCOMPARE(cook->currentStep(), 2);
     QCOMPARE(m_app->router().depth(), 2);
     QVERIFY(!m_app->messages().isVisible());
@@ -273,12 +379,7 @@ void TestCookMode::cookThreeStepsWithKeysButtonsAndSheet() {
 
     // The ingredients sheet: the alcohol card first, then both lists; Escape closes only it.
     click(shownNamed(QStringLiteral("ingredientsButton")));
-    QObject *sheet = nullptr;
-    for (QQuickItem *item : find([](QQuickItem *) { return true; })) {
-        if (!sheet)
-            sheet = item->findChild<QObject *>(QStringLiteral("ingredientsSheet"),
-                                               Qt::FindDirectChildrenOnly);
-    }
+    QObject *sheet = this->sheet();
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->property("opened").toBool());
     QCOMPARE(sheet->property("fraction").toReal(), 0.6);
@@ -289,10 +390,19 @@ void TestCookMode::cookThreeStepsWithKeysButtonsAndSheet() {
                             QStringLiteral("Contains alcohol: mirin, sake");
              }).isEmpty());
     QVERIFY(shownWithText("", QStringLiteral("Shoyu Tare")));
-    QVERIFY(shownWithText("", QStringLiteral("60 ml sake")) ||
-            !find([](QQuickItem *i) {
-                 return i->property("text").toString() == QStringLiteral("60 ml sake");
-             }).isEmpty());
+    // The sauce's line is on the sheet, where the user can see it.
+    auto *sheetContent = sheet->property("contentItem").value<QQuickItem *>();
+    QVERIFY(sheetContent);
+    QList<QQuickItem *> sake;
+    collect(
+        sheetContent,
+        [](QQuickItem *i) {
+            return i->property("text").toString() == QStringLiteral("60 ml sake") && shown(i);
+        },
+        sake);
+    QCOMPARE(sake.size(), 1);
+    const QRectF sheetArea = sheetContent->mapRectToScene(sheetContent->boundingRect());
+    QVERIFY(sheetArea.contains(sake.first()->mapRectToScene(sake.first()->boundingRect())));
     key(Qt::Key_Escape);
     QTRY_VERIFY(!sheet->property("visible").toBool());
     QCOMPARE(m_app->router().depth(), 2);
@@ -371,6 +481,33 @@ void TestCookMode::closingLeavesNothingBehind() {
     QCOMPARE(m_sound.plays, 0);
 }
 
+// A real step countdown runs out while another program has the keyboard: the chime, and a
+// notification that says which recipe and step it was.
+void TestCookMode::timesUpBehindAnotherWindowNamesTheStep() {
+    start();
+    QVERIFY(m_app);
+    openCook(kTeaEggs);
+    CookModeState *cook = state();
+    QVERIFY(cook && cook->found());
+    QCOMPARE(cook->stepCount(), 2);
+    cook->goTo(1);
+    QTRY_COMPARE(cook->currentStep(), 1);
+    auto *countdown = qobject_cast<CountdownController *>(cook->timerFor(1));
+    QVERIFY(countdown);
+    QCOMPARE(countdown->durationSeconds(), 10);
+    QTRY_VERIFY(shownNamed(QStringLiteral("countdownMain")));
+    click(shownNamed(QStringLiteral("countdownMain")));
+    QTRY_VERIFY(countdown->running());
+
+    focusElsewhere();
+    QTRY_VERIFY_WITH_TIMEOUT(countdown->finished(), 60000);
+    QCOMPARE(m_sound.plays, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifications->calls.size(), 1, 10000);
+    const FakeNotifications::Call &call = m_notifications->calls.first();
+    QCOMPARE(call.summary, QStringLiteral("Time's up"));
+    QCOMPARE(call.body, QStringLiteral("Tea Eggs in a Hurry \u00B7 Step 2 of 2"));
+}
+
 void TestCookMode::screenshots_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("width");
@@ -388,11 +525,15 @@ void TestCookMode::screenshots() {
     m_appearance->setDark(dark);
     QTRY_COMPARE(m_app->theme().dark(), dark);
     m_app->window()->resize(width, 800);
+    // The X server applies the new size later; the scene follows when it has.
+    QTRY_COMPARE(m_app->window()->contentItem()->width(), qreal(width));
     openCook(kRamen);
     QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
     const QString suffix = QStringLiteral("-%1-%2").arg(width).arg(dark ? "dark" : "light");
     screenshot(QStringLiteral("cook-mode") + suffix);
     click(shownNamed(QStringLiteral("ingredientsButton")));
+    QVERIFY(sheet());
+    QTRY_VERIFY(sheet()->property("opened").toBool());
     screenshot(QStringLiteral("cook-mode-sheet") + suffix);
 }
 

@@ -352,10 +352,12 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     goToTab(3);
     QTRY_COMPARE(linesOnScreen().size(), 5);
 
-    // A double click on a tile: two ticks, back to open.
+    // A double click on a tile: two ticks, back to open; one more click ticks it.
     const QPointF nori = tile(QStringLiteral("Nori"))->mapToScene({40, 36});
     QTest::mouseDClick(window(), Qt::LeftButton, {}, nori.toPoint());
     QTest::mouseClick(window(), Qt::LeftButton, {}, nori.toPoint());
+    QTRY_VERIFY(linesOnScreen().contains(Line{QStringLiteral("Nori"), true}));
+    QVERIFY(tile(QStringLiteral("Nori"))->property("done").toBool());
     QTRY_COMPARE(linesOnScreen(), linesStored());
 
     // A swipe while "Item removed" is up, then Undo pressed twice quickly: only the latest
@@ -394,7 +396,9 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     click(entry);
     type(QStringLiteral("Sak"));
     click(tile(QStringLiteral("Mirin")));
+    QTRY_VERIFY(linesOnScreen().contains(Line{QStringLiteral("Mirin"), true}));
     const QList<Line> snapshot = linesOnScreen();
+    QCOMPARE(snapshot.size(), 2);
     click(named(QStringLiteral("shoppingMenu")));
     QTRY_VERIFY(withText("PopupMenuItem", QStringLiteral("Clear whole list")));
     click(withText("PopupMenuItem", QStringLiteral("Clear whole list")));

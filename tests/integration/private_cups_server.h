@@ -89,6 +89,30 @@ public:
         return lpadmin(args);
     }
     QString setDefault(const QString &name) const { return lpadmin({QStringLiteral("-d"), name}); }
+    QString removeQueue(const QString &name) const { return lpadmin({QStringLiteral("-x"), name}); }
+
+    // Adds a queue whose driver takes plain text only: the server accepts a job for it and
+    // then refuses a PDF document sent to that job. Empty on success.
+    QString addTextOnlyQueue(const QString &name) const {
+        const QString ppd = path(name + QStringLiteral(".ppd"));
+        if (!write(name + QStringLiteral(".ppd"),
+                   "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                   "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+                   "*PCFileName: \"TEXTONLY.PPD\"\n*Manufacturer: \"Test\"\n"
+                   "*Product: \"(Text Only)\"\n*ModelName: \"Text Only\"\n"
+                   "*ShortNickName: \"Text Only\"\n*NickName: \"Text Only\"\n"
+                   "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
+                   "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+                   "*cupsFilter2: \"text/plain application/vnd.cups-raw 0 -\"\n"
+                   "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Letter\n*PageSize Letter: \"\"\n"
+                   "*CloseUI: *PageSize\n*DefaultImageableArea: Letter\n"
+                   "*ImageableArea Letter: \"0 0 612 792\"\n*DefaultPaperDimension: Letter\n"
+                   "*PaperDimension Letter: \"612 792\"\n"))
+            return QStringLiteral("cannot write the driver file");
+        return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                        QStringLiteral("file://") + path(name + QStringLiteral(".out")),
+                        QStringLiteral("-P"), ppd});
+    }
 
     // The first document of job `id` as spooled.
     [[nodiscard]] QString spooledDocument(int id) const {

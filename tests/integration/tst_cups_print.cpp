@@ -48,6 +48,7 @@ private slots:
     void saveAsPdfSendsNothing();
     void successfulStatusClass_data();
     void successfulStatusClass();
+    void refusedDocumentIsAFailure();
 
 private:
     PrintService::Outcome print(AnsweringDialog &dialog);
@@ -220,6 +221,21 @@ void TstCupsPrint::successfulStatusClass() {
     QFETCH(int, status);
     QFETCH(bool, success);
     QCOMPARE(CupsPrintService::ippStatusIsSuccess(status), success);
+}
+
+// The server takes the job and then refuses its document: printing fails, however far the
+// job got.
+void TstCupsPrint::refusedDocumentIsAFailure() {
+    QCOMPARE(m_cups.addTextOnlyQueue(u"Plain"_s), QString());
+    const auto removeQueue = qScopeGuard([this] { m_cups.removeQueue(u"Plain"_s); });
+    AnsweringDialog dialog;
+    dialog.answer = PrintChoice{u"Plain"_s, 1, QString()};
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(u"^Printing failed: the print system did not accept the document: "
+                           u".*application/pdf"_s));
+    QCOMPARE(print(dialog), PrintService::Outcome::Failed);
+    QCOMPARE(jobCount("Plain"), 1); // created before the document was refused
 }
 
 QTEST_GUILESS_MAIN(TstCupsPrint)

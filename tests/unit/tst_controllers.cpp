@@ -685,8 +685,9 @@ void TestControllers::catalogLoadsOnceOnFirstRead() {
         calls.fetchAndAddRelaxed(1);
         return tinyCatalog("Pho");
     });
-    QTest::qWait(20);
-    QCOMPARE(calls.loadRelaxed(), 0); // nothing until someone reads it
+    // Nothing until someone reads it: no load is running, none has run.
+    QVERIFY(!provider.busy());
+    QCOMPARE(calls.loadRelaxed(), 0);
 
     QSignalSpy status(&provider, &CatalogProvider::statusChanged);
     QSignalSpy catalogChanged(&provider, &CatalogProvider::catalogChanged);
@@ -703,7 +704,7 @@ void TestControllers::catalogLoadsOnceOnFirstRead() {
     // Later readers share the one result.
     provider.ensureLoaded();
     (void)provider.status();
-    QTest::qWait(20);
+    QVERIFY(!provider.busy()); // no second load started
     QCOMPARE(provider.catalog(), catalog);
     QCOMPARE(calls.loadRelaxed(), 1);
     QCOMPARE(status.count(), 1);
@@ -896,7 +897,11 @@ void TestControllers::catalogProviderWaitsForItsLoad() {
 }
 
 void TestControllers::containerWithoutOverride() {
-    AppContainer container;
+    QAtomicInt loads;
+    AppContainer container(nullptr, [&loads] {
+        loads.fetchAndAddRelaxed(1);
+        return tinyCatalog("Udon");
+    });
     auto expectOverrideError = [](const std::function<void()> &f) {
         try {
             f();
@@ -910,8 +915,13 @@ void TestControllers::containerWithoutOverride() {
     QVERIFY(expectOverrideError([&] { container.shoppingListProvider(); }));
     QVERIFY(expectOverrideError([&] { container.notesProvider(); }));
     QVERIFY(expectOverrideError([&] { container.themeModeProvider(); }));
-    // The catalog does not need user data.
-    QVERIFY(container.catalogProvider());
+    // The catalog does not need user data: it loads, once.
+    CatalogProvider *catalog = container.catalogProvider();
+    QVERIFY(catalog);
+    QTRY_COMPARE(catalog->status(), CatalogProvider::Status::Loaded);
+    QCOMPARE(catalog->catalog()->recipes().first().name, "Udon");
+    QCOMPARE(loads.loadRelaxed(), 1);
+    QCOMPARE(container.catalogProvider(), catalog);
     (void)container.catalogRepositoryProvider();
 }
 
@@ -938,7 +948,7 @@ void TestControllers::containerCreatesProvidersLazilyOnce() {
 
     CatalogProvider *catalog = container.catalogProvider();
     QCOMPARE(container.catalogProvider(), catalog);
-    QTest::qWait(20);
+    QVERIFY(!catalog->busy()); // created, not loading until read
     QCOMPARE(loads.loadRelaxed(), 0);
     QTRY_COMPARE(catalog->status(), CatalogProvider::Status::Loaded);
     QCOMPARE(loads.loadRelaxed(), 1);

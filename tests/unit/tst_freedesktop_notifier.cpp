@@ -1,4 +1,5 @@
 // Desktop notifications against a private message bus with a fake notification service.
+#include "fakes/fake_notifications.h"
 #include "fakes/fake_platform.h"
 #include "fakes/manual_clock.h"
 #include "fakes/private_bus.h"
@@ -16,47 +17,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kService = QString::fromLatin1(FakeNotifications::kService);
+const QString kPath = QString::fromLatin1(FakeNotifications::kPath);
 const QString kServiceConnection = QStringLiteral("fake-notifications");
 const QString kClientConnection = QStringLiteral("notifier-client");
 
 } // namespace
 
-// The notification server's Notify and GetCapabilities methods, recording what it was sent.
-class FakeNotifications final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Call {
-        QString appName;
-        uint replacesId;
-        QString appIcon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-        int expireTimeout;
-    };
-    QList<Call> calls;
-    QStringList capabilities{QStringLiteral("body")};
-
-public slots:
-    QStringList GetCapabilities() { return capabilities; }
-
-    uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
-                const QString &summary, const QString &body, const QStringList &actions,
-                const QVariantMap &hints, int expireTimeout) {
-        calls.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
-        return uint(calls.size());
-    }
-};
-
 class TestFreedesktopNotifier final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init();
     void cleanup();
@@ -80,27 +51,27 @@ private:
     FakeNotifications *m_service = nullptr;
 };
 
-void TestFreedesktopNotifier::initTestCase() {
-    if (!PrivateBus::available())
-        QSKIP("dbus-daemon is not installed");
-    const QString failure = m_bus.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-}
-
 void TestFreedesktopNotifier::cleanupTestCase() {
     m_bus.stop();
 }
 
+// The bus starts with the first case that needs it; the noBus cases run without one.
 void TestFreedesktopNotifier::init() {
+    m_service = new FakeNotifications;
+    if (QByteArrayView(QTest::currentTestFunction()).startsWith("noBus"))
+        return;
+    const QString failure = m_bus.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(QDBusConnection::connectToBus(m_bus.address(), kServiceConnection).isConnected());
     QVERIFY(QDBusConnection::connectToBus(m_bus.address(), kClientConnection).isConnected());
-    m_service = new FakeNotifications;
 }
 
 void TestFreedesktopNotifier::cleanup() {
     QDBusConnection bus(kServiceConnection);
-    bus.unregisterService(kService);
-    bus.unregisterObject(kPath);
+    if (bus.isConnected()) {
+        bus.unregisterService(kService);
+        bus.unregisterObject(kPath);
+    }
     QDBusConnection::disconnectFromBus(kServiceConnection);
     QDBusConnection::disconnectFromBus(kClientConnection);
     delete m_service;
@@ -108,9 +79,7 @@ void TestFreedesktopNotifier::cleanup() {
 }
 
 void TestFreedesktopNotifier::publishService() {
-    QDBusConnection bus(kServiceConnection);
-    QVERIFY(bus.registerObject(kPath, m_service, QDBusConnection::ExportAllSlots));
-    QVERIFY(bus.registerService(kService));
+    QVERIFY(m_service->publish(QDBusConnection(kServiceConnection)));
 }
 
 void TestFreedesktopNotifier::settle() {

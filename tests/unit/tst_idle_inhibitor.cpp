@@ -110,7 +110,6 @@ class TestIdleInhibitor final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void cleanupTestCase();
@@ -141,25 +140,26 @@ private:
     std::unique_ptr<FakeScreenSaver> m_screenSaver;
 };
 
-void TestIdleInhibitor::initTestCase() {
-    if (!PrivateBus::available())
-        QSKIP("dbus-daemon is not installed");
+// The bus starts with the first case that needs it; the noBus cases run without one.
+void TestIdleInhibitor::init() {
+    if (QByteArrayView(QTest::currentTestFunction()).startsWith("noBus"))
+        return;
     const QString error = m_bus.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(m_bus.connect(kServicesConnection).isConnected());
-}
-
-void TestIdleInhibitor::init() {
+    if (!services().isConnected())
+        QVERIFY(m_bus.connect(kServicesConnection).isConnected());
     QVERIFY(m_bus.connect(kClientConnection).isConnected());
 }
 
 void TestIdleInhibitor::cleanup() {
     QDBusConnection::disconnectFromBus(kClientConnection);
     QDBusConnection bus = services();
-    bus.unregisterService(kPortalService);
-    bus.unregisterService(kScreenSaverService);
-    bus.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
-    bus.unregisterObject(kScreenSaverPath);
+    if (bus.isConnected()) {
+        bus.unregisterService(kPortalService);
+        bus.unregisterService(kScreenSaverService);
+        bus.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
+        bus.unregisterObject(kScreenSaverPath);
+    }
     m_portal.reset();
     m_settingsPortal.reset();
     m_screenSaver.reset();

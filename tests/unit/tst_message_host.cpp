@@ -56,8 +56,8 @@ void TestMessageHost::messageWithActionStays() {
     host.show("Added 1 item to your shopping list", "View list", [&] { ++runs; });
     QVERIFY(host.hasAction());
     QCOMPARE(host.actionLabel(), QStringLiteral("View list"));
-    QTest::qWait(200);
     QVERIFY(host.isVisible());
+    QCOMPARE(host.timeoutRemaining(), -1); // nothing will hide it
     QCOMPARE(runs, 0);
 }
 
@@ -89,8 +89,8 @@ void TestMessageHost::actionNeedsLabelAndCallable() {
 
     // Without an action the message must not linger.
     if (hasAction) {
-        QTest::qWait(150);
         QVERIFY(host.isVisible());
+        QCOMPARE(host.timeoutRemaining(), -1);
     } else {
         QTRY_VERIFY(!host.isVisible());
     }
@@ -137,23 +137,27 @@ void TestMessageHost::replacedMessageActionCannotRun() {
 
 void TestMessageHost::replacementRestartsTimeout() {
     MessageHost host;
-    host.setTimeoutInterval(300);
+    host.setTimeoutInterval(3000);
     host.show("first");
-    QTest::qWait(200);
+    // Two of the first message's three seconds go by (the timer may be up to 5% coarse).
+    QTRY_VERIFY_WITH_TIMEOUT(host.timeoutRemaining() < 1000, 10000);
+    QVERIFY(host.isVisible());
     host.show("second");
-    // The first message's 300 ms would end about now; the second has its own.
-    QTest::qWait(200);
+    // The second message has the whole interval of its own.
+    QVERIFY2(host.timeoutRemaining() > 2000, qPrintable(QString::number(host.timeoutRemaining())));
     QVERIFY(host.isVisible());
     QCOMPARE(host.text(), QStringLiteral("second"));
-    QTRY_VERIFY(!host.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isVisible(), 10000);
 }
 
 void TestMessageHost::oldTimeoutDoesNotHideMessageWithAction() {
     MessageHost host;
     host.setTimeoutInterval(100);
     host.show("Could not open the link.");
+    QVERIFY(host.timeoutRemaining() >= 0);
     host.show("Added 3 items to your shopping list", "View list", [] {});
-    QTest::qWait(300);
+    // The first message's timeout is gone with it.
+    QCOMPARE(host.timeoutRemaining(), -1);
     QVERIFY(host.isVisible());
     QCOMPARE(host.text(), QStringLiteral("Added 3 items to your shopping list"));
 }

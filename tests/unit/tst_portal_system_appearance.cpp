@@ -154,12 +154,6 @@ private:
 };
 
 void TestPortalSystemAppearance::initTestCase() {
-    if (!PrivateBus::available())
-        QSKIP("dbus-daemon is not installed");
-    const QString failure = m_bus.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_address = m_bus.address();
-    QVERIFY(QDBusConnection::connectToBus(m_address, kPortalConnection).isConnected());
     m_portalThread.start();
 }
 
@@ -170,7 +164,16 @@ void TestPortalSystemAppearance::cleanupTestCase() {
     m_bus.stop();
 }
 
+// The bus starts with the first case that needs it; the noBus cases run without one.
 void TestPortalSystemAppearance::init() {
+    if (QByteArrayView(QTest::currentTestFunction()).startsWith("noBus"))
+        return;
+    if (m_address.isEmpty()) {
+        const QString failure = m_bus.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_address = m_bus.address();
+        QVERIFY(QDBusConnection::connectToBus(m_address, kPortalConnection).isConnected());
+    }
     QVERIFY(QDBusConnection::connectToBus(m_address, kClientConnection).isConnected());
     m_portal = new FakePortal;
     m_portal->moveToThread(&m_portalThread);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,9 +86,16 @@ void TstShareAndPrint::shareOutcomes() {
     FakeClipboard clipboard;
     ScopedPlatform platform({.shareSheet = &sheet, .clipboard = &clipboard});
     auto state = makeState();
-    const Recipe &recipe = *m_catalog->recipe(1);
-    const QString expected = recipeShareText(recipe, m_catalog->sauce(recipe.sauceId),
-                                             m_catalog->alcoholForRecipe(recipe));
+    // Miso Ramen with its sauce and the alcohol warning its mirin calls for.
+    const QString expected =
+        u"Miso Ramen\nAsian Classics \u00B7 Pork\n\n"
+        u"\u26A0 Contains alcohol: mirin. Alcohol does not always cook off completely. If you "
+        u"avoid alcohol, are pregnant, or are cooking for children, leave it out or use a "
+        u"non-alcoholic substitute.\n"
+        u"\nINGREDIENTS\n\u2022 ramen noodles\n\u2022 chashu pork belly\n\u2022 1 soft egg\n"
+        u"\u2022 1 tbsp mirin\n"
+        u"\nMASTER SAUCE: Sesame Miso Tare\n\u2022 white miso\n\u2022 yuzu kosho\nWhisk together.\n"
+        u"\nSTEPS\n\nFrom Brothwell \u2014 https://quillfern.com/brothwell"_s;
 
     state->share(QRectF(10, 20, 160, 48));
 
@@ -96,7 +104,6 @@ void TstShareAndPrint::shareOutcomes() {
     QCOMPARE(sheet.calls[0].subject, u"Miso Ramen"_s);
     QCOMPARE(sheet.calls[0].anchor, QRectF(10, 20, 160, 48));
     QCOMPARE(clipboard.texts, copied ? QStringList{expected} : QStringList{});
-    QVERIFY(expected.endsWith(u"https://quillfern.com/brothwell"_s));
     QCOMPARE(m_messages->isVisible(), copied);
     if (copied)
         QCOMPARE(m_messages->text(),
@@ -223,12 +230,15 @@ void TstShareAndPrint::secondPrintWhileBusyIsIgnored() {
     FakePrintService printer;
     ScopedPlatform platform({.printService = &printer});
     auto state = makeState();
+    // Each press that prints starts one document build, watched by the state.
+    const auto builds = [&state] {
+        return state->findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly)
+            .size();
+    };
     state->print();
     state->print();
+    QCOMPARE(builds(), 1);
     QTRY_COMPARE(printer.requests.size(), 1);
-    // Give a second document time to be built, were one started.
-    QTest::qWait(200);
-    QCOMPARE(printer.requests.size(), 1);
     printer.answer(PrintService::Outcome::Cancelled);
     QVERIFY(!state->busy());
     state->print();

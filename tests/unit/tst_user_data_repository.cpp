@@ -608,11 +608,14 @@ void TestUserDataRepository::unopenableStoreFailsUntouched() {
         content.resize(PreferencesFile::sizeLimit + 1, ' ');
         writeFile(path, content);
     } else if (kind == "unreadable") {
-        if (::geteuid() == 0)
-            QSKIP("root reads any file");
         content = "[General]\nfavorites=3\n";
         writeFile(path, content);
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        // Root reads any file: the open is tried by an ordinary user who owns it.
+        QVERIFY(QFile::setPermissions(m_dir->path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        QVERIFY(ordinary_user::handOver({path}));
     } else {
         const QString blocker = m_dir->filePath("Quillfern");
         writeFile(blocker, "not a folder");
@@ -623,7 +626,28 @@ void TestUserDataRepository::unopenableStoreFailsUntouched() {
     const QFileInfo before(watched);
     const mode_t modeBefore = modeOf(watched);
 
-    {
+    if (kind == "unreadable") {
+        const bool refused = ordinary_user::run([&] {
+            UserDataRepository repo(path);
+            const UserDataRepository::InitResult result = repo.init();
+            if (result.ok || result.errorString != path + ": cannot be read (Permission denied)" ||
+                repo.isOpen()) {
+                fprintf(stderr, "init: %s\n", qPrintable(result.errorString));
+                return false;
+            }
+            const auto throwsUnopened = [](const std::function<void()> &call) {
+                try {
+                    call();
+                } catch (const std::logic_error &) {
+                    return true;
+                }
+                return false;
+            };
+            return throwsUnopened([&] { (void)repo.getFavorites(); }) &&
+                   throwsUnopened([&] { repo.setFavorites({1}); });
+        });
+        QVERIFY(refused);
+    } else {
         UserDataRepository repo(path);
         const UserDataRepository::InitResult result = repo.init();
         QVERIFY(!result.ok);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish_on_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
@@ -21,11 +23,7 @@ public:
     static constexpr auto kPath = "/org/freedesktop/ScreenSaver";
 
     // Puts it on `bus` under the screen saver's name and path.
-    bool publish(QDBusConnection bus) {
-        return bus.registerObject(QString::fromLatin1(kPath), this,
-                                  QDBusConnection::ExportAllSlots) &&
-               bus.registerService(QString::fromLatin1(kService));
-    }
+    bool publish(QDBusConnection bus) { return fakes::publishOnBus(bus, this, kService, kPath); }
 
     int delayMs = 0;
     QSet<uint> active;

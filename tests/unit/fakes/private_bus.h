@@ -3,14 +3,18 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef BROTHWELL_DBUS_DAEMON
+#error "BROTHWELL_DBUS_DAEMON: the dbus-daemon found at configure time"
+#endif
+
 // A session bus of the test's own, with no activatable services, so that no real desktop
-// service can answer. Header-only; use from initTestCase() with QVERIFY(bus.start()) or skip
-// when dbus-daemon is missing.
+// service can answer. It listens on a socket in a temporary folder of its own, so that tests
+// running side by side never share a bus. Header-only; start it in the cases that need it,
+// QVERIFY2(error.isEmpty(), ...) on what start() returns.
 class PrivateBus final {
 public:
     PrivateBus() = default;
@@ -18,12 +22,11 @@ public:
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
 
-    [[nodiscard]] static bool available() {
-        return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
-    }
-
-    // Starts the daemon and waits for its address. Empty on success, else what went wrong.
+    // Starts the daemon, once, and waits for its address. Empty on success (or when it is
+    // running already), else what went wrong.
     [[nodiscard]] QString start() {
+        if (m_daemon.state() == QProcess::Running && !m_address.isEmpty())
+            return {};
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
         const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
@@ -47,7 +50,7 @@ public:
                 .arg(m_dir.path())
                 .toUtf8());
         file.close();
-        m_daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
+        m_daemon.start(QStringLiteral(BROTHWELL_DBUS_DAEMON),
                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                         QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted())

@@ -1,0 +1,145 @@
+// Two running copies of the application saving into one store at the same moment: each keeps
+// what it wrote, whatever the other one saves meanwhile. The copies are this program started
+// again as savers, each answering the test's "save now" with a save of its own key.
+#include "data/user_data_repository.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kRounds = 30;
+const char *const kSaverOption = "--saver";
+
+// Which key a saver writes, and the value it holds after round n.
+enum class Key { Favorites, Notes };
+
+QList<qint64> favoritesAfter(int round) {
+    return {qint64(round), qint64(round) + 1000};
+}
+
+NoteMap notesAfter(int round) {
+    return NoteMap({{3, QStringLiteral("round %1").arg(round)}});
+}
+
+// The saver's side: opens the store, says "ready", then for every round number read from
+// standard input sets its key and saves at once, and says "saved {n}" (or "failed {n}").
+int runSaver(const QString &path, Key key) {
+    UserDataRepository repo(path);
+    if (!repo.init().ok) {
+        std::puts("failed to open");
+        return 1;
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const int round = QByteArray(line).trimmed().toInt();
+        const bool set = key == Key::Favorites ? repo.setFavorites(favoritesAfter(round))
+                                               : repo.setNotes(notesAfter(round));
+        const bool saved = set && repo.flush();
+        std::printf("%s %d\n", saved ? "saved" : "failed", round);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestStoreTwoProcesses final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savesAtTheSameMomentKeepEachKey();
+
+private:
+    // Starts a saver of `key` on the store file.
+    bool startSaver(QProcess &saver, const QString &path, Key key);
+    // The saver's next line, waiting for it as long as a loaded machine may need.
+    static QByteArray nextLine(QProcess &saver);
+};
+
+bool TestStoreTwoProcesses::startSaver(QProcess &saver, const QString &path, Key key) {
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kSaverOption), path,
+                 key == Key::Favorites ? QStringLiteral("favorites") : QStringLiteral("notes")});
+    return saver.waitForStarted(30000) && nextLine(saver) == "ready";
+}
+
+QByteArray TestStoreTwoProcesses::nextLine(QProcess &saver) {
+    while (!saver.canReadLine()) {
+        if (!saver.waitForReadyRead(60000))
+            return "<no answer: " + saver.errorString().toUtf8() + '>';
+    }
+    return saver.readLine().trimmed();
+}
+
+void TestStoreTwoProcesses::savesAtTheSameMomentKeepEachKey() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Brothwell.ini"));
+    // A large store (long notes, say) keeps each save busy for a while, so that the two
+    // copies' saves overlap whenever nothing keeps them apart.
+    const QByteArray filler(1 << 20, 'x');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\ntheme_mode=dark\n[Kept]\nfiller=" + filler + '\n');
+    }
+
+    std::array<QProcess, 2> savers;
+    const std::array<Key, 2> keys{Key::Favorites, Key::Notes};
+    for (std::size_t i = 0; i < savers.size(); ++i)
+        QVERIFY(startSaver(savers[i], path, keys[i]));
+    const auto stopSavers = qScopeGuard([&savers] {
+        for (QProcess &saver : savers) {
+            saver.closeWriteChannel();
+            if (!saver.waitForFinished(30000))
+                saver.kill();
+        }
+    });
+
+    // Round after round, both copies are told to save at once; afterwards the file holds
+    // each one's newest value, and what neither of them wrote is still there.
+    for (int round = 1; round <= kRounds; ++round) {
+        const QByteArray go = QByteArray::number(round) + '\n';
+        for (QProcess &saver : savers)
+            saver.write(go);
+        for (QProcess &saver : savers)
+            QVERIFY(saver.waitForBytesWritten(30000));
+        for (QProcess &saver : savers)
+            QCOMPARE(nextLine(saver), "saved " + QByteArray::number(round));
+
+        UserDataRepository reader(path);
+        QVERIFY(reader.init().ok);
+        const QByteArray where = "round " + QByteArray::number(round);
+        QVERIFY2(reader.getFavorites() == favoritesAfter(round), where.constData());
+        QVERIFY2(reader.getNotes().entries() == notesAfter(round).entries(), where.constData());
+        QVERIFY2(reader.getThemeMode() == ThemeMode::Dark, where.constData());
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\n[Kept]\nfiller=" + filler + '\n'));
+}
+
+int main(int argc, char *argv[]) {
+    if (argc == 4 && qstrcmp(argv[1], kSaverOption) == 0) {
+        // Saves are queued on the event loop's timer, which needs an application object.
+        QCoreApplication app(argc, argv);
+        return runSaver(QString::fromLocal8Bit(argv[2]),
+                        qstrcmp(argv[3], "favorites") == 0 ? Key::Favorites : Key::Notes);
+    }
+    QCoreApplication app(argc, argv);
+    TestStoreTwoProcesses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_store_two_processes.moc"
