@@ -472,7 +472,13 @@ void TestCookMode::closingLeavesNothingBehind() {
     }
     QVERIFY2(running >= 2, "the bowl needs two timed steps");
     QTRY_COMPARE(chipTexts().size(), running - 1);
+    // Escape asks before the running timers are thrown away; "Stop and leave" leaves.
     key(Qt::Key_Escape);
+    QTRY_VERIFY(shownNamed(QStringLiteral("confirmAccept")));
+    QCOMPARE(m_app->router().depth(), 2);
+    QVERIFY(countdowns.at(timed));
+    QVERIFY(countdown->running()); // still running while the question is open
+    click(shownNamed(QStringLiteral("confirmAccept")));
     QTRY_COMPARE(m_app->router().depth(), 1);
     for (const auto &countdown : std::as_const(countdowns))
         QTRY_VERIFY(countdown.isNull());
