@@ -11,10 +11,10 @@ struct CommandLine {
     enum class Action { Window, Help, Version, ShareText, ExportPdf, ExportCookbook, Usage };
 
     Action action = Action::Window;
-    QString recipeId;       // as typed, for ShareText and ExportPdf
-    QString file;           // for ExportPdf and ExportCookbook
+    QString recipeId;        // as typed, for ShareText and ExportPdf
+    QString file;            // for ExportPdf and ExportCookbook
     QStringList cookbookIds; // as typed, for ExportCookbook; empty: the stored favourites
-    QString error;    // for Usage: what was wrong
+    QString error;           // for Usage: what was wrong
 
     // args without the program name.
     [[nodiscard]] static CommandLine parse(const QStringList &args);
