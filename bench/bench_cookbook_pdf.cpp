@@ -66,7 +66,10 @@ void BM_CookbookAllRecipes(benchmark::State &state) {
     state.counters["resting_rss_mb"] = resting;
     state.counters["peak_rss_mb"] = peak;
 }
-BENCHMARK(BM_CookbookAllRecipes)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+BENCHMARK(BM_CookbookAllRecipes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -116,9 +116,8 @@ CommandLine CommandLine::parse(const QStringList &args) {
                        (!args.at(i + 1).startsWith(u'-') || isNumber(args.at(i + 1))))
                     c.cookbookIds.append(args.at(++i));
             }
-        }
-        else if (arg.startsWith(u'-') && arg.size() > 1 &&
-                 kQtValueOptions.contains(qtOptionName(arg))) {
+        } else if (arg.startsWith(u'-') && arg.size() > 1 &&
+                   kQtValueOptions.contains(qtOptionName(arg))) {
             if (!arg.contains(u'=') && ++i >= args.size())
                 return usage(arg + u" needs a value."_s);
         } else if (arg.startsWith(u'-') && arg.size() > 1 &&
@@ -182,8 +181,8 @@ int writeDocument(const QString &file, const QByteArray &bytes, int outFd, QText
     if (file == u"-"_s) {
         // A PDF on a terminal is only noise, and the user surely meant to redirect it.
         if (::isatty(outFd))
-            return fail(err,
-                        u"standard output is a terminal; redirect it or give a file name"_s, 1);
+            return fail(err, u"standard output is a terminal; redirect it or give a file name"_s,
+                        1);
         return writeOut(outFd, bytes, err);
     }
     const QString error = writeDocumentFile(file, bytes);

@@ -111,27 +111,26 @@ void CupsPrintService::ask(PrintDialog &dialog, const QString &name,
                            std::function<QByteArray(const QPageSize &)> document,
                            std::function<void(Outcome)> done) {
     QPointer<CupsPrintService> self(this);
-    dialog.ask(name, destinations,
-               [self, name, document, done](std::optional<PrintChoice> choice) {
-                   if (!choice) {
-                       done(Outcome::Cancelled);
-                       return;
-                   }
-                   if (choice->saveAsPdf) {
-                       done(Outcome::SaveAsPdf);
-                       return;
-                   }
-                   if (!self) {
-                       done(Outcome::Failed);
-                       return;
-                   }
-                   const QByteArray pdf = document(QPageSize(QPageSize::Letter));
-                   QtConcurrent::run([name, pdf, choice = *choice] {
-                       return submit(name, pdf, choice);
-                   }).then(self.data(), [done](const QString &error) {
-                       if (!error.isEmpty())
-                           qWarning("Printing failed: %s", qPrintable(error));
-                       done(error.isEmpty() ? Outcome::Printed : Outcome::Failed);
-                   });
-               });
+    dialog.ask(name, destinations, [self, name, document, done](std::optional<PrintChoice> choice) {
+        if (!choice) {
+            done(Outcome::Cancelled);
+            return;
+        }
+        if (choice->saveAsPdf) {
+            done(Outcome::SaveAsPdf);
+            return;
+        }
+        if (!self) {
+            done(Outcome::Failed);
+            return;
+        }
+        const QByteArray pdf = document(QPageSize(QPageSize::Letter));
+        QtConcurrent::run([name, pdf, choice = *choice] {
+            return submit(name, pdf, choice);
+        }).then(self.data(), [done](const QString &error) {
+            if (!error.isEmpty())
+                qWarning("Printing failed: %s", qPrintable(error));
+            done(error.isEmpty() ? Outcome::Printed : Outcome::Failed);
+        });
+    });
 }

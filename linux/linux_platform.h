@@ -7,7 +7,8 @@
 // The Linux implementations of the platform facilities: the desktop's URL handler, our chime as
 // alert sound, the build's version, desktop notifications and idle inhibition over D-Bus, the
 // clipboard, a share sheet that reports that there is none (the desktop has no share sheet),
-// printing through CUPS and the desktop's file chooser (portal, else Qt's dialog) for saving. Owned by the host for the life of the program.
+// printing through CUPS and the desktop's file chooser (portal, else Qt's dialog) for saving. Owned
+// by the host for the life of the program.
 class LinuxPlatform final {
 public:
     LinuxPlatform();

@@ -40,7 +40,8 @@ int main(int argc, char *argv[]) {
     // A small texture atlas: the default 2048 x 1024 one costs 8 MiB as soon as the first
     // icon is drawn, while the pictures worth sharing one (icons, glyph-sized images) are few.
     // Larger pictures get textures of their own. The user's own settings win.
-    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") &&
+        !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
         qputenv("QSG_ATLAS_WIDTH", "512");
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
@@ -57,7 +58,8 @@ int main(int argc, char *argv[]) {
     // before its first frame.
     QIcon icon;
     for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/assets/branding/app_icon_%1.png").arg(side), QSize(side, side));
+        icon.addFile(QStringLiteral(":/assets/branding/app_icon_%1.png").arg(side),
+                     QSize(side, side));
     QApplication::setWindowIcon(icon);
     if (!app) {
         const bool userData = error.kind == BrothwellApp::StartError::UserData;

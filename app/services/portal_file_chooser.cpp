@@ -97,10 +97,10 @@ void PortalFileChooser::chooseSaveFile(const QString &title, const QString &sugg
     auto *request = new PortalSaveRequest(m_bus, std::move(done), this);
     request->listen(kPath + u"/request/"_s + sender + u'/' + token);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kFileChooser, u"SaveFile"_s);
-    const QVariantMap options{{u"handle_token"_s, token},
-                              {u"current_name"_s, suggestedName},
-                              {u"modal"_s, true}};
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kFileChooser, u"SaveFile"_s);
+    const QVariantMap options{
+        {u"handle_token"_s, token}, {u"current_name"_s, suggestedName}, {u"modal"_s, true}};
     call << QString() << title << options;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), request);
     QPointer<PortalFileChooser> self(this);

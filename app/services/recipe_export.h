@@ -45,8 +45,7 @@ struct RecipeDocumentInput {
 
 class Catalog;
 // A recipe of `catalog` with its master sauce and alcohol words from the same catalog.
-[[nodiscard]] RecipeDocumentInput recipeDocumentInput(const Catalog &catalog,
-                                                      const Recipe &recipe);
+[[nodiscard]] RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &recipe);
 
 // Builds the PDF on US Letter pages with the fonts and the photo read afresh from the asset
 // bundle. A photo that is missing or cannot be decoded leaves the document without one; a font

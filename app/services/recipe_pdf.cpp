@@ -434,8 +434,8 @@ private:
 
 // Page breaks: the index of the first piece of every page. With `preferred`, the preferNext
 // wishes count as well as the keepNext rules.
-std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageBody,
-                                  bool preferred, QString *error) {
+std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageBody, bool preferred,
+                                  QString *error) {
     std::vector<std::size_t> starts{0};
     double y = 0;
     bool pageEmpty = true;
@@ -646,8 +646,7 @@ RecipePdfResult buildRecipePdf(const RecipeDocumentInput &input) {
     DocumentBuilder builder;
     if (QString error = builder.start(input.recipe.name); !error.isEmpty())
         return {{}, error};
-    const std::vector<Piece> pieces =
-        recipeBody(builder.doc(), input, recipePhoto(input.recipe));
+    const std::vector<Piece> pieces = recipeBody(builder.doc(), input, recipePhoto(input.recipe));
     QString error;
     const std::vector<std::size_t> starts = pageBreaks(pieces, builder.pageBody(), &error);
     if (starts.empty())
@@ -684,10 +683,10 @@ std::vector<Piece> contentsPieces(const DocumentLayout &doc,
                                   const std::vector<int> &startPages) {
     std::vector<Piece> pieces;
     const LayoutPtr heading = doc.layout(u"Contents"_s, kTitle, kContentWidth);
-    pieces.push_back({0, DocumentLayout::height(heading.get()), 12, 1, 0,
-                      [heading](cairo_t *cr, double top) {
-                          DocumentLayout::drawLayout(cr, heading.get(), kTitle, kMargin, top);
-                      }});
+    pieces.push_back(
+        {0, DocumentLayout::height(heading.get()), 12, 1, 0, [heading](cairo_t *cr, double top) {
+             DocumentLayout::drawLayout(cr, heading.get(), kTitle, kMargin, top);
+         }});
     constexpr double numberWidth = 40;
     for (std::size_t i = 0; i < std::size_t(recipes.size()); ++i) {
         const LayoutPtr name =
@@ -695,22 +694,20 @@ std::vector<Piece> contentsPieces(const DocumentLayout &doc,
         const LayoutPtr number = doc.layout(QString::number(startPages[i]), kBody, numberWidth);
         pango_layout_set_alignment(number.get(), PANGO_ALIGN_RIGHT);
         const double height = DocumentLayout::height(name.get());
-        pieces.push_back({0, height, 6, 0, 0,
-                          [name, number, height, i](cairo_t *cr, double top) {
-                              const QByteArray attributes =
-                                  u"rect=[%1 %2 %3 %4] dest='%5'"_s.arg(kMargin)
-                                      .arg(top)
-                                      .arg(kContentWidth)
-                                      .arg(height)
-                                      .arg(destination(i))
-                                      .toLatin1();
-                              cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.constData());
-                              DocumentLayout::drawLayout(cr, name.get(), kBody, kMargin, top);
-                              DocumentLayout::drawLayout(cr, number.get(), kBody,
-                                                         kMargin + kContentWidth - numberWidth,
-                                                         top);
-                              cairo_tag_end(cr, CAIRO_TAG_LINK);
-                          }});
+        pieces.push_back(
+            {0, height, 6, 0, 0, [name, number, height, i](cairo_t *cr, double top) {
+                 const QByteArray attributes = u"rect=[%1 %2 %3 %4] dest='%5'"_s.arg(kMargin)
+                                                   .arg(top)
+                                                   .arg(kContentWidth)
+                                                   .arg(height)
+                                                   .arg(destination(i))
+                                                   .toLatin1();
+                 cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.constData());
+                 DocumentLayout::drawLayout(cr, name.get(), kBody, kMargin, top);
+                 DocumentLayout::drawLayout(cr, number.get(), kBody,
+                                            kMargin + kContentWidth - numberWidth, top);
+                 cairo_tag_end(cr, CAIRO_TAG_LINK);
+             }});
     }
     return pieces;
 }
@@ -720,9 +717,9 @@ void drawTitlePage(const DocumentLayout &doc, cairo_t *cr, qsizetype recipes, co
     const TextStyle line{false, 14, kBlack};
     const LayoutPtr title = doc.layout(QString::fromUtf8(kCookbookTitle), big, kContentWidth);
     const LayoutPtr count = doc.layout(S::cookbookRecipes(recipes), line, kContentWidth);
-    const LayoutPtr when = doc.layout(QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                          .toString(date, u"d MMMM yyyy"_s),
-                                      line, kContentWidth);
+    const LayoutPtr when = doc.layout(
+        QLocale(QLocale::English, QLocale::UnitedKingdom).toString(date, u"d MMMM yyyy"_s), line,
+        kContentWidth);
     double y = kPageHeight / 3;
     DocumentLayout::drawLayout(cr, title.get(), big, kMargin, y);
     y += DocumentLayout::height(title.get()) + 16;
@@ -794,8 +791,7 @@ RecipePdfResult buildCookbookPdf(const QList<RecipeDocumentInput> &recipes, cons
         const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
         if (int(starts.size()) != pageCounts[i])
             return {{}, u"the cookbook's pages changed while it was built"_s};
-        const QByteArray dest =
-            (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
+        const QByteArray dest = (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
         cairo_tag_begin(cr, CAIRO_TAG_DEST, dest.constData());
         cairo_tag_end(cr, CAIRO_TAG_DEST);
         const QByteArray name = input.recipe.name.toUtf8();
@@ -803,7 +799,8 @@ RecipePdfResult buildCookbookPdf(const QList<RecipeDocumentInput> &recipes, cons
         cairo_pdf_surface_add_outline(builder.surface(), CAIRO_PDF_OUTLINE_ROOT, name.constData(),
                                       target.constData(), cairo_pdf_outline_flags_t(0));
         for (std::size_t p = 0; p < starts.size(); ++p) {
-            builder.drawPieces(pieces, starts[p], p + 1 < starts.size() ? starts[p + 1] : pieces.size());
+            builder.drawPieces(pieces, starts[p],
+                               p + 1 < starts.size() ? starts[p + 1] : pieces.size());
             builder.endPage(startPages[i] + int(p), pages);
         }
     }

@@ -52,7 +52,9 @@ private:
     };
     // `setup` adjusts the child before it starts (its standard output, limits).
     static Run run(const QStringList &args, const std::function<void(QProcess &)> &setup = {});
-    [[nodiscard]] QString firstId() const { return QString::number(m_catalog->recipes().first().id); }
+    [[nodiscard]] QString firstId() const {
+        return QString::number(m_catalog->recipes().first().id);
+    }
     std::shared_ptr<const Catalog> m_catalog;
 };
 
@@ -291,8 +293,8 @@ void TstCommandLine::exportPdfThroughAFifo() {
     QVERIFY(reader.waitForFinished(60000));
     QVERIFY(isPdf(reader.readAllStandardOutput()));
     // Nothing else appeared beside it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                        QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{u"pipe"_s});
 }
 
@@ -318,7 +320,8 @@ void TstCommandLine::exportPdfToASocket() {
     QCOMPARE(::listen(listener, 1), 0);
 
     QProcess program;
-    program.start(QStringLiteral(BROTHWELL_PROGRAM), {u"--export-pdf"_s, firstId(), dir.filePath(u"sock"_s)});
+    program.start(QStringLiteral(BROTHWELL_PROGRAM),
+                  {u"--export-pdf"_s, firstId(), dir.filePath(u"sock"_s)});
     QVERIFY(program.waitForStarted());
     const int connection = ::accept(listener, nullptr, nullptr);
     QVERIFY(connection >= 0);
@@ -346,9 +349,9 @@ void TstCommandLine::outputToAFullDevice_data() {
                           << QByteArray("brothwell: could not write to standard output: ");
     QTest::newRow("pdf to -") << QStringList{u"--export-pdf"_s, u"@"_s, u"-"_s} << true
                               << QByteArray("brothwell: could not write to standard output: ");
-    QTest::newRow("pdf to the device") << QStringList{u"--export-pdf"_s, u"@"_s, u"/dev/full"_s}
-                                       << false
-                                       << QByteArray("brothwell: could not write /dev/full: ");
+    QTest::newRow("pdf to the device")
+        << QStringList{u"--export-pdf"_s, u"@"_s, u"/dev/full"_s} << false
+        << QByteArray("brothwell: could not write /dev/full: ");
 }
 
 void TstCommandLine::outputToAFullDevice() {
@@ -413,8 +416,8 @@ void TstCommandLine::exportPdfToReadOnlyFolder() {
                     ::_exit(99);
             });
     });
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.startsWith("brothwell: could not write " + path.toUtf8() + ": "),
              r.err.constData());
@@ -422,10 +425,10 @@ void TstCommandLine::exportPdfToReadOnlyFolder() {
 }
 
 void TstCommandLine::exportCookbook_data() {
-    QTest::addColumn<QByteArray>("store");  // the settings file; empty: none
-    QTest::addColumn<QStringList>("ids");   // after the file
+    QTest::addColumn<QByteArray>("store"); // the settings file; empty: none
+    QTest::addColumn<QStringList>("ids");  // after the file
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QByteArray>("err");    // exact
+    QTest::addColumn<QByteArray>("err");     // exact
     QTest::addColumn<QStringList>("titles"); // the recipes in the book, in order
     QTest::newRow("stored favourites, in catalog order")
         << QByteArray("[General]\nfavorites=3, 1, 999\n") << QStringList{} << 0 << QByteArray()
@@ -440,8 +443,8 @@ void TstCommandLine::exportCookbook_data() {
         << QByteArray() << QStringList{u"-3"_s} << 2
         << QByteArray("brothwell: No recipe with id -3.\n") << QStringList{};
     QTest::newRow("no favourites and no ids")
-        << QByteArray() << QStringList{} << 1
-        << QByteArray("brothwell: No favourites to export.\n") << QStringList{};
+        << QByteArray() << QStringList{} << 1 << QByteArray("brothwell: No favourites to export.\n")
+        << QStringList{};
 }
 
 void TstCommandLine::exportCookbook() {
@@ -483,8 +486,7 @@ void TstCommandLine::exportCookbook() {
     QProcess title;
     title.start(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
     QVERIFY(title.waitForFinished(60000));
-    QVERIFY(title.readAllStandardOutput().contains(
-        QByteArray::number(titles.size()) + " recipes"));
+    QVERIFY(title.readAllStandardOutput().contains(QByteArray::number(titles.size()) + " recipes"));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

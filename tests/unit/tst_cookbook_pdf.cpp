@@ -62,8 +62,7 @@ void TstCookbookPdf::initTestCase() {
     file.write(pdf.bytes);
     file.close();
     const QString info = tool(u"pdfinfo"_s, {m_path});
-    const QRegularExpressionMatch pages =
-        QRegularExpression(u"Pages: +(\\d+)"_s).match(info);
+    const QRegularExpressionMatch pages = QRegularExpression(u"Pages: +(\\d+)"_s).match(info);
     QVERIFY2(pages.hasMatch(), qPrintable(info));
     m_pages = pages.captured(1).toInt();
     QVERIFY(info.contains(u"Title:           My Brothwell cookbook\n"_s));
@@ -134,11 +133,11 @@ void TstCookbookPdf::everyRecipeAsItsOwnDocumentLaysItOut() {
     const QString contents = pageText(2);
     QList<int> listed;
     for (const RecipeDocumentInput &input : m_recipes)
-        listed.append(QRegularExpression(QRegularExpression::escape(input.recipe.name) +
-                                         u" +(\\d+)\\n"_s)
-                          .match(contents)
-                          .captured(1)
-                          .toInt());
+        listed.append(
+            QRegularExpression(QRegularExpression::escape(input.recipe.name) + u" +(\\d+)\\n"_s)
+                .match(contents)
+                .captured(1)
+                .toInt());
     listed.append(m_pages + 1);
     for (qsizetype i = 0; i < m_recipes.size(); ++i) {
         const RecipePdfResult single = buildRecipePdf(m_recipes[i]);
@@ -156,7 +155,7 @@ void TstCookbookPdf::everyRecipeAsItsOwnDocumentLaysItOut() {
         // The first page reads the same, the footer aside.
         const QString own = tool(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
         const QString inBook = tool(u"pdftotext"_s, {u"-f"_s, QString::number(listed[i]), u"-l"_s,
-                                                    QString::number(listed[i]), m_path, u"-"_s});
+                                                     QString::number(listed[i]), m_path, u"-"_s});
         const auto withoutFooter = [](QString text) {
             return text.remove(QRegularExpression(u"\\d+/\\d+"_s)).simplified();
         };

@@ -90,15 +90,15 @@ QList<TstPdfTypography::Line> TstPdfTypography::lines(const RecipeDocumentInput 
 void TstPdfTypography::unbreakableSpans_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("spans");
-    QTest::newRow("range and unit") << u"simmer for 10–12 hours, topping up"_s
-                                    << QStringList{u"10–12 hours"_s};
+    QTest::newRow("range and unit")
+        << u"simmer for 10–12 hours, topping up"_s << QStringList{u"10–12 hours"_s};
     QTest::newRow("range alone") << u"serves 3-4"_s << QStringList{u"3-4"_s};
     QTest::newRow("weights and spoons") << u"600 g pork belly, 2 tbsp soy sauce, 1.5 l water"_s
                                         << QStringList{u"600 g"_s, u"2 tbsp"_s, u"1.5 l"_s};
-    QTest::newRow("fractions and degrees") << u"½ tsp salt at 180 °C"_s
-                                           << QStringList{u"½ tsp"_s, u"180 °C"_s};
-    QTest::newRow("counts are no units") << u"2 scallions, 3 cloves garlic, 1 large egg"_s
-                                         << QStringList{};
+    QTest::newRow("fractions and degrees")
+        << u"½ tsp salt at 180 °C"_s << QStringList{u"½ tsp"_s, u"180 °C"_s};
+    QTest::newRow("counts are no units")
+        << u"2 scallions, 3 cloves garlic, 1 large egg"_s << QStringList{};
     QTest::newRow("a letter after a unit makes a word") << u"2 garlic 5 salmon"_s << QStringList{};
     QTest::newRow("numbers inside words") << u"a B12 tablet and 2x zoom"_s << QStringList{};
     QTest::newRow("minute singular") << u"stir for 1 minute."_s << QStringList{u"1 minute"_s};
@@ -130,8 +130,9 @@ void TstPdfTypography::numbersNeverBreakInShippedRecipes() {
             all += line.text + u'\n';
         // Every span sits whole on some line: none was broken into two.
         for (const QString &span : spans)
-            QVERIFY2(all.contains(span),
-                     qPrintable(u"recipe %1: \"%2\" broken across lines"_s.arg(recipe.id).arg(span)));
+            QVERIFY2(
+                all.contains(span),
+                qPrintable(u"recipe %1: \"%2\" broken across lines"_s.arg(recipe.id).arg(span)));
     }
 }
 
@@ -174,7 +175,8 @@ void TstPdfTypography::sauceSectionStaysTogether() {
     // (then only the footer of the last page comes after: its two texts, two lines here).
     static const QRegularExpression pageNumber(u"^\\d+/\\d+$"_s);
     const auto footer = [&](qsizetype i) {
-        return placed[i].text.startsWith(u"Brothwell "_s) || pageNumber.match(placed[i].text).hasMatch();
+        return placed[i].text.startsWith(u"Brothwell "_s) ||
+               pageNumber.match(placed[i].text).hasMatch();
     };
     for (const QString &name : {u"Ingredients"_s, u"Steps"_s, u"Chef's tip"_s}) {
         const qsizetype at = find(name, name == u"Ingredients"_s ? 0 : heading);

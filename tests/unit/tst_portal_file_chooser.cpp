@@ -43,12 +43,12 @@ public slots:
         options = dialogOptions;
         QString sender = message().service().mid(1);
         sender.replace(u'.', u'_');
-        const QString path =
-            kPath + u"/request/"_s + sender + u'/' + dialogOptions.value(u"handle_token"_s).toString();
+        const QString path = kPath + u"/request/"_s + sender + u'/' +
+                             dialogOptions.value(u"handle_token"_s).toString();
         // The answer comes later, as from a dialog the user closes.
         QTimer::singleShot(0, this, [this, path] {
-            QDBusMessage signal =
-                QDBusMessage::createSignal(path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
+            QDBusMessage signal = QDBusMessage::createSignal(
+                path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
             QVariantMap results;
             if (!uri.isEmpty())
                 results.insert(u"uris"_s, QStringList{uri});
@@ -148,9 +148,12 @@ void TstPortalFileChooser::withoutPortalOurDialogAsks() {
     QCOMPARE(answer->value_or(QString()), u"/tmp/chosen.pdf"_s);
 
     // No bus at all: our dialog at once.
-    PortalFileChooser offline([&asked](const QString &, const QString &name,
-                                       auto done) { asked << name; done(std::nullopt); },
-                              QDBusConnection(u"never-connected"_s));
+    PortalFileChooser offline(
+        [&asked](const QString &, const QString &name, auto done) {
+            asked << name;
+            done(std::nullopt);
+        },
+        QDBusConnection(u"never-connected"_s));
     bool called = false;
     offline.chooseSaveFile(u"Save as PDF"_s, u"Udon.pdf"_s,
                            [&called](std::optional<QString> path) { called = !path; });

@@ -279,7 +279,7 @@ void TstShareAndPrint::leavingTheScreenDuringTheDialog() {
 }
 
 void TstShareAndPrint::saveAsPdf_data() {
-    QTest::addColumn<QString>("chosen"); // relative to a temporary folder; empty: cancelled
+    QTest::addColumn<QString>("chosen");  // relative to a temporary folder; empty: cancelled
     QTest::addColumn<QString>("message"); // the start of the message; empty: none
     QTest::newRow("saved") << u"bowl.pdf"_s << u"Saved bowl.pdf"_s;
     QTest::newRow("an older file is replaced") << u"old.pdf"_s << u"Saved old.pdf"_s;

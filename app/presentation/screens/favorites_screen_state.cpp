@@ -3,9 +3,9 @@
 #include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
 #include "catalog_follow.h"
-#include "domain/catalog.h"
 #include "core/message_host.h"
 #include "document_output.h"
+#include "domain/catalog.h"
 #include "recipe_results_model.h"
 #include "services/recipe_export.h"
 

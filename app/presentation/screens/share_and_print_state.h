@@ -18,8 +18,8 @@ struct RecipeDocumentInput;
 
 // The recipe detail's "Share recipe" and "Print recipe". Sharing hands the share text to the
 // platform's share sheet and falls back to the clipboard; printing builds the PDF off the UI
-// thread and hands it to the print dialog, which prints it or saves it as a file. `busy` is true from the press of "Print recipe"
-// until the print dialog has finished, whatever the outcome.
+// thread and hands it to the print dialog, which prints it or saves it as a file. `busy` is true
+// from the press of "Print recipe" until the print dialog has finished, whatever the outcome.
 class ShareAndPrintState : public QObject {
     Q_OBJECT
     QML_ELEMENT
