@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Brothwell
 
-// "Amounts" and the factors ½ to 4 as one compact segmented row. Keyboard: one Tab stop, the
-// chosen factor; Left/Right (Up/Down) choose the one before or after, Home/End the first or
-// last. Each factor is a radio button named "Amounts: ×{factor}".
+// "Amounts" and the factors ½ to 4 as one compact segmented row. Keyboard: one Tab stop named
+// "Amounts: ×{factor}" after the chosen factor; Left/Right (Up/Down) choose the factor before or
+// after, Home/End the first or last. A click chooses too.
 Row {
     id: root
 
@@ -27,14 +27,12 @@ Row {
         return -1
     }
 
-    // Chooses the factor at `index` and keeps the keyboard focus on it.
+    readonly property int currentIndex: indexOfHalves(halves)
+
+    // Chooses the factor at `index`; nothing past the ends.
     function choose(index) {
-        if (index < 0 || index >= choices.length)
-            return
-        const focused = segments.activeFocus
-        root.chosen(choices[index].halves)
-        if (focused)
-            repeater.itemAt(index).forceActiveFocus(Qt.TabFocusReason)
+        if (index >= 0 && index < choices.length)
+            root.chosen(choices[index].halves)
     }
 
     Text {
@@ -49,8 +47,26 @@ Row {
         id: segments
         objectName: "amountsSegments"
         height: 32
-        Accessible.role: Accessible.Grouping
+        activeFocusOnTab: true
+        Accessible.role: Accessible.RadioButton
         Accessible.name: root.accessibleName
+        Accessible.checkable: true
+        Accessible.checked: true
+        Accessible.description: "Arrow keys choose the factor."
+
+        Keys.onLeftPressed: root.choose(root.currentIndex - 1)
+        Keys.onUpPressed: root.choose(root.currentIndex - 1)
+        Keys.onRightPressed: root.choose(root.currentIndex + 1)
+        Keys.onDownPressed: root.choose(root.currentIndex + 1)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Home) {
+                root.choose(0)
+                event.accepted = true
+            } else if (event.key === Qt.Key_End) {
+                root.choose(root.choices.length - 1)
+                event.accepted = true
+            }
+        }
 
         Repeater {
             id: repeater
@@ -70,24 +86,11 @@ Row {
                 width: 44
                 height: segments.height
                 text: modelData.label
-                // Only the chosen factor is a Tab stop; the arrows move between them.
-                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
+                // The row is the one Tab stop; a segment is only clicked.
+                focusPolicy: Qt.NoFocus
                 hoverEnabled: true
 
                 onClicked: root.choose(index)
-                Keys.onLeftPressed: root.choose(index - 1)
-                Keys.onUpPressed: root.choose(index - 1)
-                Keys.onRightPressed: root.choose(index + 1)
-                Keys.onDownPressed: root.choose(index + 1)
-                Keys.onPressed: (event) => {
-                    if (event.key === Qt.Key_Home) {
-                        root.choose(0)
-                        event.accepted = true
-                    } else if (event.key === Qt.Key_End) {
-                        root.choose(root.choices.length - 1)
-                        event.accepted = true
-                    }
-                }
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.name
                 Accessible.checkable: true
@@ -120,11 +123,13 @@ Row {
                         color: segment.contentColor
                         hovered: segment.hovered
                         pressed: segment.down
-                        focused: segment.visualFocus
+                        focused: segments.activeFocus && segment.selected
                     }
+                    // The row's keyboard focus is shown on the chosen factor.
                     FocusRing {
                         control: segment
                         controlRadius: segment.first || segment.last ? height / 2 : 0
+                        shown: segments.activeFocus && segment.selected
                     }
                 }
 
