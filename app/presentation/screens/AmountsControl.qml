@@ -43,9 +43,10 @@ Row {
         Accessible.ignored: true
     }
 
-    Row {
+    Item {
         id: segments
         objectName: "amountsSegments"
+        width: inner.width
         height: 32
         activeFocusOnTab: true
         Accessible.role: Accessible.RadioButton
@@ -68,80 +69,94 @@ Row {
             }
         }
 
-        Repeater {
-            id: repeater
-            model: root.choices
+        Row {
+            id: inner
+            height: parent.height
 
-            T.AbstractButton {
-                id: segment
+            Repeater {
+                model: root.choices
 
-                required property var modelData
-                required property int index
-                readonly property bool selected: modelData.halves === root.halves
-                readonly property bool first: index === 0
-                readonly property bool last: index === root.choices.length - 1
-                readonly property color contentColor: selected ? Theme.onSecondaryContainer : Theme.onSurface
+                T.AbstractButton {
+                    id: segment
 
-                objectName: "amounts_" + modelData.halves
-                width: 44
-                height: segments.height
-                text: modelData.label
-                // The row is the one Tab stop; a segment is only clicked.
-                focusPolicy: Qt.NoFocus
-                hoverEnabled: true
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: modelData.halves === root.halves
+                    readonly property bool first: index === 0
+                    readonly property bool last: index === root.choices.length - 1
+                    readonly property color contentColor: selected ? Theme.onSecondaryContainer : Theme.onSurface
 
-                onClicked: root.choose(index)
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.name
-                Accessible.checkable: true
-                Accessible.checked: selected
+                    objectName: "amounts_" + modelData.halves
+                    width: 44
+                    height: segments.height
+                    text: modelData.label
+                    // The row is the one Tab stop; a segment is only clicked.
+                    focusPolicy: Qt.NoFocus
+                    hoverEnabled: true
 
-                ToolTipLoader { hovered: segment.hovered; text: segment.modelData.name }
+                    onClicked: root.choose(index)
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.name
+                    Accessible.checkable: true
+                    Accessible.checked: selected
 
-                background: Item {
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: segment.first || segment.last ? height / 2 : 0
-                        color: segment.selected ? Theme.secondaryContainer : "transparent"
+                    ToolTipLoader { hovered: segment.hovered; text: segment.modelData.name }
+
+                    background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.selected ? Theme.secondaryContainer : "transparent"
+                        }
+                        // Square inner ends where a selected outer segment meets its neighbour.
+                        Rectangle {
+                            x: segment.first ? parent.width / 2 : 0
+                            width: parent.width / 2
+                            height: parent.height
+                            visible: segment.selected && (segment.first || segment.last)
+                            color: Theme.secondaryContainer
+                        }
+                        Rectangle {
+                            visible: !segment.first
+                            width: 1
+                            height: parent.height
+                            color: Theme.outline
+                        }
+                        StateLayer {
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.contentColor
+                            hovered: segment.hovered
+                            pressed: segment.down
+                            focused: segments.activeFocus && segment.selected
+                        }
+                        // The row's keyboard focus is shown on the chosen factor.
+                        FocusRing {
+                            control: segment
+                            controlRadius: segment.first || segment.last ? height / 2 : 0
+                            shown: segments.activeFocus && segment.selected
+                        }
                     }
-                    // Square inner ends where a selected outer segment meets its neighbour.
-                    Rectangle {
-                        x: segment.first ? parent.width / 2 : 0
-                        width: parent.width / 2
-                        height: parent.height
-                        visible: segment.selected && (segment.first || segment.last)
-                        color: Theme.secondaryContainer
-                    }
-                    Rectangle {
-                        visible: !segment.first
-                        width: 1
-                        height: parent.height
-                        color: Theme.outline
-                    }
-                    StateLayer {
-                        radius: segment.first || segment.last ? height / 2 : 0
+
+                    contentItem: Text {
+                        text: "\u00D7" + segment.modelData.label
+                        font: Metrics.labelLarge
                         color: segment.contentColor
-                        hovered: segment.hovered
-                        pressed: segment.down
-                        focused: segments.activeFocus && segment.selected
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        Accessible.ignored: true
                     }
-                    // The row's keyboard focus is shown on the chosen factor.
-                    FocusRing {
-                        control: segment
-                        controlRadius: segment.first || segment.last ? height / 2 : 0
-                        shown: segments.activeFocus && segment.selected
-                    }
-                }
-
-                contentItem: Text {
-                    text: "\u00D7" + segment.modelData.label
-                    font: Metrics.labelLarge
-                    color: segment.contentColor
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    Accessible.ignored: true
                 }
             }
+        }
+
+        // The outline around the whole group, drawn over the segment fills.
+        Rectangle {
+            anchors.fill: inner
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.outline
+            Accessible.ignored: true
         }
     }
 }
