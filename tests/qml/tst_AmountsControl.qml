@@ -2,14 +2,21 @@ import QtQuick
 import QtTest
 import Brothwell
 
-// The recipe's amounts control: one Tab stop on the chosen factor, arrows, Home and End to
-// choose, a click to choose, and every factor named "Amounts: ×{factor}" for screen readers.
+// The recipe's amounts control: one Tab stop named after the chosen factor ("Amounts: ×2"),
+// arrows, Home and End to choose, and a click to choose.
 Item {
     id: testRoot
     width: 600
     height: 200
 
     property int halves: 2
+    // The names the recipe detail gives the control, by factor in halves.
+    readonly property var names: {
+        const byHalves = {}
+        for (const choice of detail.scaleChoices)
+            byHalves[choice.halves] = choice.name
+        return byHalves
+    }
 
     RecipeDetailState { id: detail }
 
@@ -20,6 +27,7 @@ Item {
             id: control
             choices: detail.scaleChoices
             halves: testRoot.halves
+            accessibleName: testRoot.names[testRoot.halves]
             onChosen: (h) => testRoot.halves = h
         }
         TextInput { id: after; width: 100; height: 20; text: "after"; activeFocusOnTab: true }
@@ -57,42 +65,42 @@ Item {
             compare(segment(4).Accessible.checked, false)
         }
 
-        function test_one_tab_stop_on_the_chosen_factor() {
+        function group() {
+            return findChild(control, "amountsSegments")
+        }
+
+        function test_one_tab_stop_named_after_the_factor() {
             keyClick(Qt.Key_Tab)
-            compare(focused(), segment(2))
+            compare(focused(), group())
+            compare(focused().Accessible.name, "Amounts: \u00D71")
             keyClick(Qt.Key_Tab)
             compare(focused(), after)
             keyClick(Qt.Key_Backtab)
-            compare(focused(), segment(2))
-
-            testRoot.halves = 6
-            before.forceActiveFocus()
-            keyClick(Qt.Key_Tab)
-            compare(focused(), segment(6))
+            compare(focused(), group())
         }
 
         function test_arrows_home_and_end_choose() {
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Right)
             compare(testRoot.halves, 3)
-            compare(focused(), segment(3))
+            compare(focused(), group())
             compare(focused().Accessible.name, "Amounts: \u00D71\u00BD")
             keyClick(Qt.Key_Down)
             compare(testRoot.halves, 4)
             compare(focused().Accessible.name, "Amounts: \u00D72")
             verify(segment(4).Accessible.checked)
+            verify(!segment(3).Accessible.checked)
             keyClick(Qt.Key_End)
             compare(testRoot.halves, 8)
             keyClick(Qt.Key_Right)
             compare(testRoot.halves, 8)
-            compare(focused(), segment(8))
             keyClick(Qt.Key_Home)
             compare(testRoot.halves, 1)
-            compare(focused(), segment(1))
+            compare(focused().Accessible.name, "Amounts: \u00D7\u00BD")
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Up)
             compare(testRoot.halves, 1)
-            compare(focused(), segment(1))
+            compare(focused(), group())
         }
 
         function test_click_chooses() {

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Brothwell
 
-// "Amounts" and the factors ½ to 4 as one compact segmented row. Keyboard: one Tab stop, the
-// chosen factor; Left/Right (Up/Down) choose the one before or after, Home/End the first or
-// last. Each factor is a radio button named "Amounts: ×{factor}".
+// "Amounts" and the factors ½ to 4 as one compact segmented row. Keyboard: one Tab stop named
+// "Amounts: ×{factor}" after the chosen factor; Left/Right (Up/Down) choose the factor before or
+// after, Home/End the first or last. A click chooses too.
 Row {
     id: root
 
@@ -27,14 +27,12 @@ Row {
         return -1
     }
 
-    // Chooses the factor at `index` and keeps the keyboard focus on it.
+    readonly property int currentIndex: indexOfHalves(halves)
+
+    // Chooses the factor at `index`; nothing past the ends.
     function choose(index) {
-        if (index < 0 || index >= choices.length)
-            return
-        const focused = segments.activeFocus
-        root.chosen(choices[index].halves)
-        if (focused)
-            repeater.itemAt(index).forceActiveFocus(Qt.TabFocusReason)
+        if (index >= 0 && index < choices.length)
+            root.chosen(choices[index].halves)
     }
 
     Text {
@@ -45,98 +43,120 @@ Row {
         Accessible.ignored: true
     }
 
-    Row {
+    Item {
         id: segments
         objectName: "amountsSegments"
+        width: inner.width
         height: 32
-        Accessible.role: Accessible.Grouping
+        activeFocusOnTab: true
+        Accessible.role: Accessible.RadioButton
         Accessible.name: root.accessibleName
+        Accessible.checkable: true
+        Accessible.checked: true
+        Accessible.description: "Arrow keys choose the factor."
 
-        Repeater {
-            id: repeater
-            model: root.choices
+        Keys.onLeftPressed: root.choose(root.currentIndex - 1)
+        Keys.onUpPressed: root.choose(root.currentIndex - 1)
+        Keys.onRightPressed: root.choose(root.currentIndex + 1)
+        Keys.onDownPressed: root.choose(root.currentIndex + 1)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Home) {
+                root.choose(0)
+                event.accepted = true
+            } else if (event.key === Qt.Key_End) {
+                root.choose(root.choices.length - 1)
+                event.accepted = true
+            }
+        }
 
-            T.AbstractButton {
-                id: segment
+        Row {
+            id: inner
+            height: parent.height
 
-                required property var modelData
-                required property int index
-                readonly property bool selected: modelData.halves === root.halves
-                readonly property bool first: index === 0
-                readonly property bool last: index === root.choices.length - 1
-                readonly property color contentColor: selected ? Theme.onSecondaryContainer : Theme.onSurface
+            Repeater {
+                model: root.choices
 
-                objectName: "amounts_" + modelData.halves
-                width: 44
-                height: segments.height
-                text: modelData.label
-                // Only the chosen factor is a Tab stop; the arrows move between them.
-                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
-                hoverEnabled: true
+                T.AbstractButton {
+                    id: segment
 
-                onClicked: root.choose(index)
-                Keys.onLeftPressed: root.choose(index - 1)
-                Keys.onUpPressed: root.choose(index - 1)
-                Keys.onRightPressed: root.choose(index + 1)
-                Keys.onDownPressed: root.choose(index + 1)
-                Keys.onPressed: (event) => {
-                    if (event.key === Qt.Key_Home) {
-                        root.choose(0)
-                        event.accepted = true
-                    } else if (event.key === Qt.Key_End) {
-                        root.choose(root.choices.length - 1)
-                        event.accepted = true
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: modelData.halves === root.halves
+                    readonly property bool first: index === 0
+                    readonly property bool last: index === root.choices.length - 1
+                    readonly property color contentColor: selected ? Theme.onSecondaryContainer : Theme.onSurface
+
+                    objectName: "amounts_" + modelData.halves
+                    width: 44
+                    height: segments.height
+                    text: modelData.label
+                    // The row is the one Tab stop; a segment is only clicked.
+                    focusPolicy: Qt.NoFocus
+                    hoverEnabled: true
+
+                    onClicked: root.choose(index)
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.name
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+
+                    ToolTipLoader { hovered: segment.hovered; text: segment.modelData.name }
+
+                    background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.selected ? Theme.secondaryContainer : "transparent"
+                        }
+                        // Square inner ends where a selected outer segment meets its neighbour.
+                        Rectangle {
+                            x: segment.first ? parent.width / 2 : 0
+                            width: parent.width / 2
+                            height: parent.height
+                            visible: segment.selected && (segment.first || segment.last)
+                            color: Theme.secondaryContainer
+                        }
+                        Rectangle {
+                            visible: !segment.first
+                            width: 1
+                            height: parent.height
+                            color: Theme.outline
+                        }
+                        StateLayer {
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.contentColor
+                            hovered: segment.hovered
+                            pressed: segment.down
+                            focused: segments.activeFocus && segment.selected
+                        }
+                        // The row's keyboard focus is shown on the chosen factor.
+                        FocusRing {
+                            control: segment
+                            controlRadius: segment.first || segment.last ? height / 2 : 0
+                            shown: segments.activeFocus && segment.selected
+                        }
                     }
-                }
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.name
-                Accessible.checkable: true
-                Accessible.checked: selected
 
-                ToolTipLoader { hovered: segment.hovered; text: segment.modelData.name }
-
-                background: Item {
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: segment.first || segment.last ? height / 2 : 0
-                        color: segment.selected ? Theme.secondaryContainer : "transparent"
-                    }
-                    // Square inner ends where a selected outer segment meets its neighbour.
-                    Rectangle {
-                        x: segment.first ? parent.width / 2 : 0
-                        width: parent.width / 2
-                        height: parent.height
-                        visible: segment.selected && (segment.first || segment.last)
-                        color: Theme.secondaryContainer
-                    }
-                    Rectangle {
-                        visible: !segment.first
-                        width: 1
-                        height: parent.height
-                        color: Theme.outline
-                    }
-                    StateLayer {
-                        radius: segment.first || segment.last ? height / 2 : 0
+                    contentItem: Text {
+                        text: "\u00D7" + segment.modelData.label
+                        font: Metrics.labelLarge
                         color: segment.contentColor
-                        hovered: segment.hovered
-                        pressed: segment.down
-                        focused: segment.visualFocus
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        Accessible.ignored: true
                     }
-                    FocusRing {
-                        control: segment
-                        controlRadius: segment.first || segment.last ? height / 2 : 0
-                    }
-                }
-
-                contentItem: Text {
-                    text: "\u00D7" + segment.modelData.label
-                    font: Metrics.labelLarge
-                    color: segment.contentColor
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    Accessible.ignored: true
                 }
             }
+        }
+
+        // The outline around the whole group, drawn over the segment fills.
+        Rectangle {
+            anchors.fill: inner
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.outline
+            Accessible.ignored: true
         }
     }
 }
