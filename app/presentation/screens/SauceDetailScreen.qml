@@ -69,6 +69,7 @@ FocusScope {
                     OutlinedButton {
                         objectName: "sauceAddToShopping"
                         Layout.topMargin: 16
+                        Layout.fillWidth: true
                         iconName: "add_shopping_cart"
                         text: "Add to shopping list"
                         onClicked: Actions.addToShoppingList(screenState.ingredients, screenState.name)
