@@ -80,8 +80,20 @@ FocusScope {
                 x: root.wide ? (flick.width - flick.pageWidth) / 2 : 0
                 y: root.wide ? 24 : 0
                 width: flick.pageWidth
-                height: root.wide ? Math.max(header.y + header.height, details.height)
+                height: root.wide ? Math.max(leftColumn.height, details.height)
                                   : details.y + details.height
+
+                // When wide, the photo and the actions under it, kept in view while the body
+                // beside them scrolls: a column that fits the window stays at the top; a taller
+                // one scrolls until its end (the actions) is in view and stays there.
+                Item {
+                    id: leftColumn
+                    objectName: "recipeLeftColumn"
+                    width: flick.leftWidth
+                    height: header.y + header.height
+                    y: root.wide ? Math.max(0, Math.min(flick.contentY + Math.min(0, flick.height - 48 - height),
+                                                        page.height - height))
+                                 : 0
 
                 Card {
                     id: photoBox
@@ -107,6 +119,7 @@ FocusScope {
                     y: photoBox.height + 16
                     width: root.wide ? flick.leftWidth : flick.width - 32
                 }
+                }
 
                 RecipeDetails {
                     id: details
@@ -114,7 +127,8 @@ FocusScope {
                     detail: detailState
                     dialogContext: root
                     x: root.wide ? flick.leftWidth + 32 : 16
-                    y: root.wide ? 0 : header.y + header.height
+                    y: root.wide ? 0 : leftColumn.height
+                    flushTop: root.wide
                     width: flick.rightWidth
                 }
             }
