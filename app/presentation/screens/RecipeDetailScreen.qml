@@ -69,7 +69,7 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             focus: true
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             // Keyboard scrolling; Tab moves through the controls, which scroll into view.
             Keys.onUpPressed: flick.flick(0, 800)
