@@ -95,30 +95,30 @@ FocusScope {
                                                         page.height - height))
                                  : 0
 
-                Card {
-                    id: photoBox
-                    width: flick.leftWidth
-                    height: root.wide ? width : width * 3 / 4
-                    radius: root.wide ? Metrics.radiusLarge : 0
-                    clipContent: true
-                    color: "transparent"
-                    RecipeImage {
-                        objectName: "recipePhoto"
-                        width: photoBox.width
-                        height: photoBox.height
-                        asset: detailState.imageAsset
-                        label: detailState.alt
-                        decodeWidth: detailState.photoDecodeWidth(root.width, Screen.devicePixelRatio)
+                    Card {
+                        id: photoBox
+                        width: flick.leftWidth
+                        height: root.wide ? width : width * 3 / 4
+                        radius: root.wide ? Metrics.radiusLarge : 0
+                        clipContent: true
+                        color: "transparent"
+                        RecipeImage {
+                            objectName: "recipePhoto"
+                            width: photoBox.width
+                            height: photoBox.height
+                            asset: detailState.imageAsset
+                            label: detailState.alt
+                            decodeWidth: detailState.photoDecodeWidth(root.width, Screen.devicePixelRatio)
+                        }
                     }
-                }
 
-                RecipeHeader {
-                    id: header
-                    detail: detailState
-                    x: root.wide ? 0 : 16
-                    y: photoBox.height + 16
-                    width: root.wide ? flick.leftWidth : flick.width - 32
-                }
+                    RecipeHeader {
+                        id: header
+                        detail: detailState
+                        x: root.wide ? 0 : 16
+                        y: photoBox.height + 16
+                        width: root.wide ? flick.leftWidth : flick.width - 32
+                    }
                 }
 
                 RecipeDetails {
