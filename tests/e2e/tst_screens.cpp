@@ -667,7 +667,8 @@ void TestScreens::screenshotsOfEveryScreen() {
              m_app->router().go(QStringLiteral("/favorites"));
          }},
         {"recipes", [&] { m_app->router().go(QStringLiteral("/")); }},
-        {"recipe-detail", [&] { m_app->router().go(QStringLiteral("/recipe/%1").arg(withAlcohol)); }},
+        {"recipe-detail",
+         [&] { m_app->router().go(QStringLiteral("/recipe/%1").arg(withAlcohol)); }},
         {"cook-mode",
          [&] { m_app->router().go(QStringLiteral("/recipe/%1/cook").arg(withAlcohol)); }},
         {"settings", [&] { m_app->router().go(QStringLiteral("/settings")); }},

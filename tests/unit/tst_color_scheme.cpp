@@ -339,18 +339,29 @@ void TestColorScheme::appThemeOtherRolesAreGeneratedFromSeed_data() {
     QTest::addColumn<QByteArray>("role");
     QTest::addColumn<int>("source");
 
-    const QList<QByteArray> warm{
-        "onSecondary", "secondaryContainer", "onSecondaryContainer", "onSurface",
-        "surfaceVariant", "onSurfaceVariant", "surfaceDim", "surfaceBright",
-        "surfaceContainerLowest", "surfaceContainerLow", "surfaceContainer",
-        "surfaceContainerHigh", "surfaceContainerHighest", "outline", "outlineVariant",
-        "inverseSurface", "inverseOnSurface"};
+    const QList<QByteArray> warm{"onSecondary",
+                                 "secondaryContainer",
+                                 "onSecondaryContainer",
+                                 "onSurface",
+                                 "surfaceVariant",
+                                 "onSurfaceVariant",
+                                 "surfaceDim",
+                                 "surfaceBright",
+                                 "surfaceContainerLowest",
+                                 "surfaceContainerLow",
+                                 "surfaceContainer",
+                                 "surfaceContainerHigh",
+                                 "surfaceContainerHighest",
+                                 "outline",
+                                 "outlineVariant",
+                                 "inverseSurface",
+                                 "inverseOnSurface"};
     for (const bool dark : {false, true}) {
         for (const Role &role : allRoles()) {
             const QByteArray name(role.name);
             if (name == "primary" || name == "secondary" || name == "surface")
                 continue;
-            const Source source = warm.contains(name)                          ? Source::WarmHue
+            const Source source = warm.contains(name)                 ? Source::WarmHue
                                   : !dark && name == "errorContainer" ? Source::LightWarning
                                                                       : Source::Seed;
             QTest::addRow("%s %s", dark ? "dark" : "light", role.name)
@@ -377,10 +388,12 @@ void TestColorScheme::appThemeOtherRolesAreGeneratedFromSeed() {
         break;
     case Source::WarmHue:
         // Same tone as the seed's role, the brand secondary's hue instead of the red.
-        QVERIFY2(std::abs(hct.tone() - seedRole.tone()) < 1.0,
-                 qPrintable(QStringLiteral("tone %1, seed's %2").arg(hct.tone()).arg(seedRole.tone())));
+        QVERIFY2(
+            std::abs(hct.tone() - seedRole.tone()) < 1.0,
+            qPrintable(QStringLiteral("tone %1, seed's %2").arg(hct.tone()).arg(seedRole.tone())));
         if (hct.chroma() > 3.0)
-            QVERIFY2(hueDistance(hct.hue(), color::Hct::fromArgb(theme.secondary.rgba()).hue()) < 10.0,
+            QVERIFY2(hueDistance(hct.hue(), color::Hct::fromArgb(theme.secondary.rgba()).hue()) <
+                         10.0,
                      qPrintable(QStringLiteral("%1 has hue %2").arg(actual.name()).arg(hct.hue())));
         break;
     case Source::LightWarning:
@@ -490,7 +503,8 @@ double deltaE2000(const Lab &first, const Lab &second) {
     const auto [l1, a1, b1] = first;
     const auto [l2, a2, b2] = second;
     const double cBar = (std::hypot(a1, b1) + std::hypot(a2, b2)) / 2.0;
-    const double g = 0.5 * (1.0 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25.0, 7))));
+    const double g =
+        0.5 * (1.0 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25.0, 7))));
     const double a1p = (1.0 + g) * a1;
     const double a2p = (1.0 + g) * a2;
     const double c1p = std::hypot(a1p, b1);
@@ -524,10 +538,13 @@ double deltaE2000(const Lab &first, const Lab &second) {
             hBarP = (h1p + h2p < 360.0) ? (h1p + h2p + 360.0) / 2.0 : (h1p + h2p - 360.0) / 2.0;
     }
     const double t = 1.0 - 0.17 * std::cos(rad(hBarP - 30.0)) + 0.24 * std::cos(rad(2.0 * hBarP)) +
-                     0.32 * std::cos(rad(3.0 * hBarP + 6.0)) - 0.20 * std::cos(rad(4.0 * hBarP - 63.0));
+                     0.32 * std::cos(rad(3.0 * hBarP + 6.0)) -
+                     0.20 * std::cos(rad(4.0 * hBarP - 63.0));
     const double dTheta = 30.0 * std::exp(-std::pow((hBarP - 275.0) / 25.0, 2));
-    const double rc = 2.0 * std::sqrt(std::pow(cBarP, 7) / (std::pow(cBarP, 7) + std::pow(25.0, 7)));
-    const double sl = 1.0 + 0.015 * std::pow(lBarP - 50.0, 2) / std::sqrt(20.0 + std::pow(lBarP - 50.0, 2));
+    const double rc =
+        2.0 * std::sqrt(std::pow(cBarP, 7) / (std::pow(cBarP, 7) + std::pow(25.0, 7)));
+    const double sl =
+        1.0 + 0.015 * std::pow(lBarP - 50.0, 2) / std::sqrt(20.0 + std::pow(lBarP - 50.0, 2));
     const double sc = 1.0 + 0.045 * cBarP;
     const double sh = 1.0 + 0.015 * cBarP * t;
     const double rt = -std::sin(rad(2.0 * dTheta)) * rc;
@@ -546,25 +563,39 @@ const std::vector<Surface> &filledSurfaces() {
     static const std::vector<Surface> surfaces{
         {"tip", &AppTheme::secondaryContainer, {&AppTheme::onSecondaryContainer}},
         {"warning", &AppTheme::errorContainer, {&AppTheme::onErrorContainer}},
-        {"card", &AppTheme::surfaceContainerLow, {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
-        {"selected chip and tonal button", &AppTheme::secondaryContainer, {&AppTheme::onSecondaryContainer}},
-        {"step number and navigation indicator", &AppTheme::primaryContainer,
+        {"card",
+         &AppTheme::surfaceContainerLow,
+         {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
+        {"selected chip and tonal button",
+         &AppTheme::secondaryContainer,
+         {&AppTheme::onSecondaryContainer}},
+        {"step number and navigation indicator",
+         &AppTheme::primaryContainer,
          {&AppTheme::onPrimaryContainer}},
-        {"field", &AppTheme::surfaceContainerHighest, {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
+        {"field",
+         &AppTheme::surfaceContainerHighest,
+         {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
         {"page", &AppTheme::background, {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
         {"surface", &AppTheme::surface, {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
     };
     return surfaces;
 }
 
-} // namespace
-
-void TestColorScheme::appThemeTextOnContainers_data() {
+// One row per theme and filled surface, leaving out the surface named `except`.
+void addSurfaceRows(const char *except = nullptr) {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("surface");
     for (const bool dark : {false, true})
         for (int i = 0; i < int(filledSurfaces().size()); ++i)
-            QTest::addRow("%s %s", dark ? "dark" : "light", filledSurfaces()[i].what) << dark << i;
+            if (except == nullptr || QByteArray(filledSurfaces()[i].what) != except)
+                QTest::addRow("%s %s", dark ? "dark" : "light", filledSurfaces()[i].what)
+                    << dark << i;
+}
+
+} // namespace
+
+void TestColorScheme::appThemeTextOnContainers_data() {
+    addSurfaceRows();
 }
 
 // Body text on every container the screens fill: at least 4.5:1.
@@ -603,12 +634,7 @@ void TestColorScheme::deltaE2000Reference() {
 }
 
 void TestColorScheme::appThemeWarningStandsApart_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<int>("surface");
-    for (const bool dark : {false, true})
-        for (int i = 0; i < int(filledSurfaces().size()); ++i)
-            if (QByteArray(filledSurfaces()[i].what) != "warning")
-                QTest::addRow("%s %s", dark ? "dark" : "light", filledSurfaces()[i].what) << dark << i;
+    addSurfaceRows("warning");
 }
 
 // The alcohol warning is the one error-coloured surface: every other filled surface that
@@ -619,9 +645,10 @@ void TestColorScheme::appThemeWarningStandsApart() {
     const AppTheme theme = dark ? AppTheme::dark() : AppTheme::light();
     const Surface &s = filledSurfaces()[surface];
     const double difference = deltaE2000(labOf(theme.errorContainer), labOf(theme.*s.fill));
-    QVERIFY2(difference >= 10.0, qPrintable(QStringLiteral("warning %1 vs %2: dE00 %3")
-                                                .arg(theme.errorContainer.name(), (theme.*s.fill).name())
-                                                .arg(difference, 0, 'f', 1)));
+    QVERIFY2(difference >= 10.0,
+             qPrintable(QStringLiteral("warning %1 vs %2: dE00 %3")
+                            .arg(theme.errorContainer.name(), (theme.*s.fill).name())
+                            .arg(difference, 0, 'f', 1)));
 }
 
 QTEST_APPLESS_MAIN(TestColorScheme)

@@ -766,8 +766,7 @@ bool crowns(Topping t) {
     }
 }
 
-QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int count,
-                         int layout) {
+QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int count, int layout) {
     QList<Slot> out;
     if (layout == 1 && count > 1) {
         // Shingled along one arc of the front, the protein in the middle of it.
@@ -826,9 +825,9 @@ namespace {
 // layout and angle. The periods 7, 4, 5 and 3 are pairwise coprime, so no two of the first
 // 140 ids share table, utensil and placement all at once.
 struct Composition {
-    int table;     // the surface kind, see table()
-    int utensil;   // 0 chopsticks across the bowl, 1 chopsticks beside it, 2 a spoon in the
-                   // broth, 3 a spoon beside the bowl
+    int table;   // the surface kind, see table()
+    int utensil; // 0 chopsticks across the bowl, 1 chopsticks beside it, 2 a spoon in the
+                 // broth, 3 a spoon beside the bowl
     QPointF centre;
     double radius; // of the bowl's lip
     int layout;    // 0 a ring of toppings, 1 an arc at the front, 2 sectors all round
@@ -841,7 +840,8 @@ Composition compositionFor(qint64 id) {
         QPointF centre;
         double radius;
     } placements[] = {
-        {{540, 540}, 425}, {{468, 498}, 372}, {{616, 566}, 382}, {{540, 612}, 398}, {{586, 470}, 360},
+        {{540, 540}, 425}, {{468, 498}, 372}, {{616, 566}, 382},
+        {{540, 612}, 398}, {{586, 470}, 360},
     };
     const auto &place = placements[n % 5];
     return {n % 7, n % 4, place.centre, place.radius, n % 3, (n * 3 % 8) * 45.0 + 20.0};
@@ -944,15 +944,17 @@ QImage paintBowl(const BowlScene &scene, int side) {
     // Chopsticks across the bowl or on the table beside it, or a soup spoon.
     if (look.utensil >= 2) {
         const bool inBowl = look.utensil == 2;
-        const double deg = inBowl ? noodleDeg + 90 + rng.range(-25, 25) : cornerDeg + 90 + rng.range(-10, 10);
+        const double deg =
+            inBowl ? noodleDeg + 90 + rng.range(-25, 25) : cornerDeg + 90 + rng.range(-10, 10);
         // In the bowl the spoon's well sits in the broth near the rim, its handle over the lip.
-        const QPointF at = inBowl ? c + polar(deg, Rb * 0.45)
-                                  : QPointF(540, 540) + polar(cornerDeg, 500);
+        const QPointF at =
+            inBowl ? c + polar(deg, Rb * 0.45) : QPointF(540, 540) + polar(cornerDeg, 500);
         const QColor brothColor = scene.broth.centre;
         layers::withShadow(
             p, QRectF(0, 0, kSide, kSide),
             [&](QPainter &lp) {
-                soupSpoon(lp, rng, at, deg, glaze.rim.lightness() > 110 ? glaze.rim : QColor("#f4f0e6"),
+                soupSpoon(lp, rng, at, deg,
+                          glaze.rim.lightness() > 110 ? glaze.rim : QColor("#f4f0e6"),
                           inBowl ? &brothColor : nullptr);
             },
             inBowl ? QPointF(16, 22) : QPointF(6, 9), inBowl ? 14 : 8, 120);
