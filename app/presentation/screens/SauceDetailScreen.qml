@@ -35,7 +35,7 @@ FocusScope {
                 objectName: "sauceNotFound"
                 anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
                 visible: !screenState.found
-                iconName: Icons.saucesSelected
+                iconName: Icons.masterSauce
                 title: "This sauce could not be found."
                 message: ""
             }

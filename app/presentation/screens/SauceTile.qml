@@ -46,7 +46,7 @@ T.AbstractButton {
             Icon {
                 anchors.centerIn: parent
                 visible: root.thumbAsset === ""
-                name: Icons.saucesSelected
+                name: Icons.masterSauce
                 color: Theme.onSurfaceVariant
             }
         }
