@@ -1,6 +1,6 @@
 // Drives the shopping list, sauces, sauce detail, favourites, settings and licence screens of
 // the real application window under a real X server (xvfb-run) with key and mouse events, and
-// saves a screenshot of every screen in both themes at 1280 and 600 pixels wide into
+// saves a screenshot of every screen in both themes at 1280, 900 and 600 pixels wide into
 // build/screenshots/.
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
@@ -663,6 +663,13 @@ void TestScreens::screenshotsOfEveryScreen() {
     FavoritesController &favorites = *m_app->container().favoritesProvider();
     const auto catalog = m_app->container().catalogProvider()->catalog();
     const Sauce &sauce = catalog->sauces().first();
+    // A bowl with the alcohol warning, to see it beside the tip and the chips.
+    qint64 withAlcohol = catalog->recipes().first().id;
+    for (const Recipe &r : catalog->recipes())
+        if (!catalog->alcoholForRecipe(r).isEmpty()) {
+            withAlcohol = r.id;
+            break;
+        }
 
     struct Shot {
         const char *name;
@@ -697,13 +704,25 @@ void TestScreens::screenshotsOfEveryScreen() {
                  favorites.toggle(favorites.value().first());
              m_app->router().go(QStringLiteral("/favorites"));
          }},
+        {"recipes", [&] { m_app->router().go(QStringLiteral("/")); }},
+        {"recipe-detail",
+         [&] { m_app->router().go(QStringLiteral("/recipe/%1").arg(withAlcohol)); }},
+        {"cook-mode",
+         [&] { m_app->router().go(QStringLiteral("/recipe/%1/cook").arg(withAlcohol)); }},
         {"settings", [&] { m_app->router().go(QStringLiteral("/settings")); }},
         {"licenses", [&] { m_app->router().go(QStringLiteral("/settings/licenses")); }},
+        {"licenses-open",
+         [&] {
+             m_app->router().go(QStringLiteral("/settings/licenses"));
+             QTRY_VERIFY(!shownOfType("ListRow").isEmpty());
+             click(shownOfType("ListRow").first());
+             QTRY_VERIFY(!shownOfType("QQuickTextEdit").isEmpty());
+         }},
     };
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         m_app->container().themeModeProvider()->set(mode);
         QTRY_COMPARE(m_app->theme().dark(), mode == ThemeMode::Dark);
-        for (const int width : {1280, 600}) {
+        for (const int width : {1280, 900, 600}) {
             window()->resize(width, 800);
             QTRY_COMPARE(window()->width(), width);
             for (const Shot &shot : shots) {

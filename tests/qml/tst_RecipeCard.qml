@@ -97,8 +97,12 @@ Item {
             verify(label.x + label.width + 4 <= disc.x,
                    "badge ends at " + (label.x + label.width) + ", heart starts at " + disc.x)
             compare(badge.Accessible.name, "Contains alcohol")
-            if (data.width >= 260)
-                compare(badge.compact, false)
+            // The words stay readable at every grid width, on two lines where one is too long.
+            compare(badge.compact, false)
+            const text = findChild(badge, "alcoholBadgeLabel")
+            verify(text.visible)
+            verify(text.contentWidth <= text.width + 0.5, text.contentWidth + " > " + text.width)
+            verify(label.y + label.height <= card.height / 2)
         }
 
         function test_pictures_line_up_whatever_the_name() {

@@ -81,6 +81,43 @@ Item {
             }
         }
 
+        function test_wide_columns_share_a_top_and_the_photo_column_stays_data() {
+            // Recipe 14 has the alcohol warning on top of its body, recipe 5 starts with a heading.
+            return [ { tag: "1280x800 warning first", id: "14", height: 800 },
+                     { tag: "1280x800 heading first", id: "5", height: 800 },
+                     { tag: "1280x1000", id: "14", height: 1000 } ]
+        }
+
+        function test_wide_columns_share_a_top_and_the_photo_column_stays(data) {
+            testRoot.height = data.height
+            const screen = open(data.id, 1280)
+            const flick = findChild(screen, "recipeDetail")
+            const photo = findChild(screen, "recipePhoto")
+            const details = findChild(screen, "recipeDetails")
+            const firstInk = findChild(screen, data.id === "14" ? "alcoholWarning" : "ingredientsTitle")
+            fuzzyCompare(firstInk.mapToItem(screen, 0, 0).y + (data.id === "14" ? 0 : firstInk.topPadding),
+                         photo.mapToItem(screen, 0, 0).y, 0.5)
+
+            const button = findChild(screen, "addToShoppingList")
+            const inView = function() {
+                const top = button.mapToItem(flick, 0, 0).y
+                return top >= 0 && top + button.height <= flick.height
+            }
+            const column = findChild(screen, "recipeLeftColumn")
+            const fits = column.height <= flick.height - 48
+            compare(inView(), fits)
+            const photoTop = photo.mapToItem(flick, 0, 0).y
+            // Scrolled well into the body, the actions stay on screen; a column that fits the
+            // window does not move at all.
+            for (const y of [400, flick.contentHeight - flick.height]) {
+                flick.contentY = y
+                verify(inView(), "the shopping action scrolled away at " + y)
+                if (fits)
+                    fuzzyCompare(photo.mapToItem(flick, 0, 0).y, photoTop, 0.5)
+            }
+            testRoot.height = 900
+        }
+
         function test_wide_page_is_centred_and_capped() {
             const screen = open("1", 1600)
             const details = findChild(screen, "recipeDetails")

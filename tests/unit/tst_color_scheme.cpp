@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +82,11 @@ private slots:
     void appThemePageBackground();
     void appThemeFocusRingStandsOut_data();
     void appThemeFocusRingStandsOut();
+    void appThemeTextOnContainers_data();
+    void appThemeTextOnContainers();
+    void deltaE2000Reference();
+    void appThemeWarningStandsApart_data();
+    void appThemeWarningStandsApart();
 };
 
 // Tonal spot at standard contrast from pure blue, as published with the Material colour
@@ -324,16 +330,42 @@ void TestColorScheme::appThemeFixedRoles() {
     QVERIFY((dark ? AppTheme::dark() : AppTheme::light()) == theme);
 }
 
+// Where a generated role comes from: the seed's own scheme, or palettes of the brand's warm
+// secondary hue (the secondary and neutral families), or the deeper light warning.
+enum class Source { Seed, WarmHue, LightWarning };
+
 void TestColorScheme::appThemeOtherRolesAreGeneratedFromSeed_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QByteArray>("role");
+    QTest::addColumn<int>("source");
 
+    const QList<QByteArray> warm{"onSecondary",
+                                 "secondaryContainer",
+                                 "onSecondaryContainer",
+                                 "onSurface",
+                                 "surfaceVariant",
+                                 "onSurfaceVariant",
+                                 "surfaceDim",
+                                 "surfaceBright",
+                                 "surfaceContainerLowest",
+                                 "surfaceContainerLow",
+                                 "surfaceContainer",
+                                 "surfaceContainerHigh",
+                                 "surfaceContainerHighest",
+                                 "outline",
+                                 "outlineVariant",
+                                 "inverseSurface",
+                                 "inverseOnSurface"};
     for (const bool dark : {false, true}) {
         for (const Role &role : allRoles()) {
             const QByteArray name(role.name);
             if (name == "primary" || name == "secondary" || name == "surface")
                 continue;
-            QTest::addRow("%s %s", dark ? "dark" : "light", role.name) << dark << name;
+            const Source source = warm.contains(name)                 ? Source::WarmHue
+                                  : !dark && name == "errorContainer" ? Source::LightWarning
+                                                                      : Source::Seed;
+            QTest::addRow("%s %s", dark ? "dark" : "light", role.name)
+                << dark << name << int(source);
         }
     }
 }
@@ -341,13 +373,34 @@ void TestColorScheme::appThemeOtherRolesAreGeneratedFromSeed_data() {
 void TestColorScheme::appThemeOtherRolesAreGeneratedFromSeed() {
     QFETCH(bool, dark);
     QFETCH(QByteArray, role);
+    QFETCH(int, source);
 
     const AppTheme theme = dark ? AppTheme::dark() : AppTheme::light();
     const color::Scheme generated = color::Scheme::tonalSpot(0xFFD13A2C, dark);
     const Role &r = roleNamed(role);
     const QColor actual = theme.*r.theme;
     QCOMPARE(actual.alpha(), 255);
-    QCOMPARE(hex(actual.rgba()), hex(generated.*r.scheme));
+    const color::Hct hct = color::Hct::fromArgb(actual.rgba());
+    const color::Hct seedRole = color::Hct::fromArgb(generated.*r.scheme);
+    switch (Source(source)) {
+    case Source::Seed:
+        QCOMPARE(hex(actual.rgba()), hex(generated.*r.scheme));
+        break;
+    case Source::WarmHue:
+        // Same tone as the seed's role, the brand secondary's hue instead of the red.
+        QVERIFY2(
+            std::abs(hct.tone() - seedRole.tone()) < 1.0,
+            qPrintable(QStringLiteral("tone %1, seed's %2").arg(hct.tone()).arg(seedRole.tone())));
+        if (hct.chroma() > 3.0)
+            QVERIFY2(hueDistance(hct.hue(), color::Hct::fromArgb(theme.secondary.rgba()).hue()) <
+                         10.0,
+                     qPrintable(QStringLiteral("%1 has hue %2").arg(actual.name()).arg(hct.hue())));
+        break;
+    case Source::LightWarning:
+        QVERIFY(std::abs(hct.tone() - 80.0) < 1.0);
+        QVERIFY(hueDistance(hct.hue(), seedRole.hue()) < 5.0);
+        break;
+    }
 }
 
 // Both themes derive from the one warm red seed: their primary-palette roles share its hue.
@@ -423,6 +476,179 @@ void TestColorScheme::appThemeFocusRingStandsOut() {
     // Still the brand's secondary colour, only deeper or brighter.
     QVERIFY(hueDistance(color::Hct::fromArgb(theme.focusRing.rgba()).hue(),
                         color::Hct::fromArgb(theme.secondary.rgba()).hue()) < 10.0);
+}
+
+namespace {
+
+using Lab = std::array<double, 3>;
+
+// CIE L*a*b* (D65) of an opaque sRGB colour.
+Lab labOf(const QColor &c) {
+    const color::Vec3 xyz = color::xyzFromArgb(c.rgba());
+    const auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = f(xyz[0] / 95.047);
+    const double fy = f(xyz[1] / 100.0);
+    const double fz = f(xyz[2] / 108.883);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+// CIEDE2000 colour difference: about 1 is the smallest difference a person sees side by
+// side; from about 10 two surfaces read as different colours at a glance.
+double deltaE2000(const Lab &first, const Lab &second) {
+    constexpr double pi = 3.14159265358979323846;
+    const auto deg = [](double rad) { return rad * 180.0 / pi; };
+    const auto rad = [](double deg) { return deg * pi / 180.0; };
+    const auto [l1, a1, b1] = first;
+    const auto [l2, a2, b2] = second;
+    const double cBar = (std::hypot(a1, b1) + std::hypot(a2, b2)) / 2.0;
+    const double g =
+        0.5 * (1.0 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25.0, 7))));
+    const double a1p = (1.0 + g) * a1;
+    const double a2p = (1.0 + g) * a2;
+    const double c1p = std::hypot(a1p, b1);
+    const double c2p = std::hypot(a2p, b2);
+    const auto hueOf = [&](double b, double ap) {
+        if (b == 0.0 && ap == 0.0)
+            return 0.0;
+        const double h = deg(std::atan2(b, ap));
+        return h < 0.0 ? h + 360.0 : h;
+    };
+    const double h1p = hueOf(b1, a1p);
+    const double h2p = hueOf(b2, a2p);
+    const double dLp = l2 - l1;
+    const double dCp = c2p - c1p;
+    double dhp = 0.0;
+    if (c1p * c2p != 0.0) {
+        dhp = h2p - h1p;
+        if (dhp > 180.0)
+            dhp -= 360.0;
+        else if (dhp < -180.0)
+            dhp += 360.0;
+    }
+    const double dHp = 2.0 * std::sqrt(c1p * c2p) * std::sin(rad(dhp / 2.0));
+    const double lBarP = (l1 + l2) / 2.0;
+    const double cBarP = (c1p + c2p) / 2.0;
+    double hBarP = h1p + h2p;
+    if (c1p * c2p != 0.0) {
+        if (std::abs(h1p - h2p) <= 180.0)
+            hBarP /= 2.0;
+        else
+            hBarP = (h1p + h2p < 360.0) ? (h1p + h2p + 360.0) / 2.0 : (h1p + h2p - 360.0) / 2.0;
+    }
+    const double t = 1.0 - 0.17 * std::cos(rad(hBarP - 30.0)) + 0.24 * std::cos(rad(2.0 * hBarP)) +
+                     0.32 * std::cos(rad(3.0 * hBarP + 6.0)) -
+                     0.20 * std::cos(rad(4.0 * hBarP - 63.0));
+    const double dTheta = 30.0 * std::exp(-std::pow((hBarP - 275.0) / 25.0, 2));
+    const double rc =
+        2.0 * std::sqrt(std::pow(cBarP, 7) / (std::pow(cBarP, 7) + std::pow(25.0, 7)));
+    const double sl =
+        1.0 + 0.015 * std::pow(lBarP - 50.0, 2) / std::sqrt(20.0 + std::pow(lBarP - 50.0, 2));
+    const double sc = 1.0 + 0.045 * cBarP;
+    const double sh = 1.0 + 0.015 * cBarP * t;
+    const double rt = -std::sin(rad(2.0 * dTheta)) * rc;
+    return std::sqrt(std::pow(dLp / sl, 2) + std::pow(dCp / sc, 2) + std::pow(dHp / sh, 2) +
+                     rt * (dCp / sc) * (dHp / sh));
+}
+
+// The filled roles the screens draw text on, with the text roles drawn on them.
+struct Surface {
+    const char *what;
+    QColor AppTheme::*fill;
+    std::vector<QColor AppTheme::*> texts;
+};
+
+const std::vector<Surface> &filledSurfaces() {
+    static const std::vector<Surface> surfaces{
+        {"tip", &AppTheme::secondaryContainer, {&AppTheme::onSecondaryContainer}},
+        {"warning", &AppTheme::errorContainer, {&AppTheme::onErrorContainer}},
+        {"card",
+         &AppTheme::surfaceContainerLow,
+         {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
+        {"selected chip and tonal button",
+         &AppTheme::secondaryContainer,
+         {&AppTheme::onSecondaryContainer}},
+        {"step number and navigation indicator",
+         &AppTheme::primaryContainer,
+         {&AppTheme::onPrimaryContainer}},
+        {"field",
+         &AppTheme::surfaceContainerHighest,
+         {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
+        {"page", &AppTheme::background, {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
+        {"surface", &AppTheme::surface, {&AppTheme::onSurface, &AppTheme::onSurfaceVariant}},
+    };
+    return surfaces;
+}
+
+// One row per theme and filled surface, leaving out the surface named `except`.
+void addSurfaceRows(const char *except = nullptr) {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("surface");
+    for (const bool dark : {false, true})
+        for (int i = 0; i < int(filledSurfaces().size()); ++i)
+            if (except == nullptr || QByteArray(filledSurfaces()[i].what) != except)
+                QTest::addRow("%s %s", dark ? "dark" : "light", filledSurfaces()[i].what)
+                    << dark << i;
+}
+
+} // namespace
+
+void TestColorScheme::appThemeTextOnContainers_data() {
+    addSurfaceRows();
+}
+
+// Body text on every container the screens fill: at least 4.5:1.
+void TestColorScheme::appThemeTextOnContainers() {
+    QFETCH(bool, dark);
+    QFETCH(int, surface);
+    const AppTheme theme = dark ? AppTheme::dark() : AppTheme::light();
+    const Surface &s = filledSurfaces()[surface];
+    for (QColor AppTheme::*text : s.texts) {
+        const double ratio = wcagContrast(theme.*text, theme.*s.fill);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                              .arg((theme.*text).name(), (theme.*s.fill).name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
+}
+
+// Pairs from Sharma, Wu and Dalal's CIEDE2000 test data, which exercise the hue wrap and the
+// blue-region rotation term.
+void TestColorScheme::deltaE2000Reference() {
+    const struct {
+        Lab first;
+        Lab second;
+        double expected;
+    } pairs[] = {
+        {{50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
+        {{50.0, -1.3802, -84.2814}, {50.0, 0.0, -82.7485}, 1.0000},
+        {{50.0, 2.5, 0.0}, {50.0, 0.0, -2.5}, 4.3065},
+        {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+        {{90.9257, -0.5406, -0.9208}, {88.6381, -0.8985, -0.7239}, 1.5381},
+    };
+    for (const auto &p : pairs)
+        QVERIFY2(std::abs(deltaE2000(p.first, p.second) - p.expected) < 1e-4,
+                 qPrintable(QString::number(deltaE2000(p.first, p.second), 'f', 4)));
+}
+
+void TestColorScheme::appThemeWarningStandsApart_data() {
+    addSurfaceRows("warning");
+}
+
+// The alcohol warning is the one error-coloured surface: every other filled surface that
+// can share its screen differs from it by a colour difference seen at a glance.
+void TestColorScheme::appThemeWarningStandsApart() {
+    QFETCH(bool, dark);
+    QFETCH(int, surface);
+    const AppTheme theme = dark ? AppTheme::dark() : AppTheme::light();
+    const Surface &s = filledSurfaces()[surface];
+    const double difference = deltaE2000(labOf(theme.errorContainer), labOf(theme.*s.fill));
+    QVERIFY2(difference >= 10.0,
+             qPrintable(QStringLiteral("warning %1 vs %2: dE00 %3")
+                            .arg(theme.errorContainer.name(), (theme.*s.fill).name())
+                            .arg(difference, 0, 'f', 1)));
 }
 
 QTEST_APPLESS_MAIN(TestColorScheme)

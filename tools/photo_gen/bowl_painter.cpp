@@ -116,8 +116,8 @@ void slateTable(QPainter &p, Rng &rng) {
     }
 }
 
-void table(QPainter &p, Rng &rng) {
-    switch (rng.below(7)) {
+void table(QPainter &p, Rng &rng, int kind) {
+    switch (kind) {
     case 0:
         woodTable(p, rng, QColor("#d2a06a"), QColor("#a8713c"));
         break; // oak
@@ -177,6 +177,48 @@ void chopsticks(QPainter &p, Rng &rng, QPointF at, double angle, double gap) {
             p.drawLine(t.map(QPointF(-250, y - 9)), t.map(QPointF(-250, y + 9)));
         }
     }
+    p.restore();
+}
+
+// A ceramic soup spoon: an oval bowl with a deep well and a flat handle running from it,
+// drawn pointing along +x from `at`. `dipped` tints the well with the broth it rests in.
+void soupSpoon(QPainter &p, Rng &rng, QPointF at, double angle, const QColor &glazeColor,
+               const QColor *dipped) {
+    p.save();
+    p.translate(at);
+    p.rotate(angle);
+    const QColor body = vary(glazeColor, rng, 0.03);
+    QPainterPath spoon;
+    spoon.moveTo(-95, 0);
+    spoon.cubicTo(-95, -62, 40, -60, 70, -22);
+    spoon.lineTo(300, -17);
+    spoon.quadTo(322, 0, 300, 17);
+    spoon.lineTo(70, 22);
+    spoon.cubicTo(40, 60, -95, 62, -95, 0);
+    spoon.closeSubpath();
+    p.setPen(QPen(shade(body, 0.62), 1.5));
+    p.setBrush(litBrush(spoon.boundingRect(), shade(body, 1.1), shade(body, 0.78)));
+    p.drawPath(spoon);
+    QPainterPath well;
+    well.addEllipse(QPointF(-18, 0), 66, 42);
+    QLinearGradient wg(-84, -42, 48, 42);
+    wg.setColorAt(0, shade(body, 0.7));
+    wg.setColorAt(1, shade(body, 1.05));
+    p.setPen(Qt::NoPen);
+    p.setBrush(wg);
+    p.drawPath(well);
+    if (dipped != nullptr) {
+        QPainterPath pool;
+        pool.addEllipse(QPointF(-22, 3), 56, 33);
+        p.setBrush(withAlpha(*dipped, 215));
+        p.drawPath(pool);
+        gloss(p, QPointF(-40, -8), 20, 7, 120);
+    }
+    // The ridge down the handle and the shine along it.
+    p.setPen(QPen(withAlpha(shade(body, 0.7), 120), 2));
+    p.drawLine(QPointF(78, 0), QPointF(296, 0));
+    p.setPen(QPen(QColor(255, 255, 255, 120), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(90, -8), QPointF(280, -7));
     p.restore();
 }
 
@@ -313,7 +355,7 @@ struct NoodleLook {
     int alpha;
 };
 
-NoodleLook noodleLook(Noodle n) {
+NoodleLook drawnNoodleLook(Noodle n) {
     switch (n) {
     case Noodle::Thin:
         return {6.5, 1.2, 90, QColor("#f3dc98"), QColor("#c6a35a"), 255};
@@ -337,6 +379,16 @@ NoodleLook noodleLook(Noodle n) {
         break;
     }
     return {9.5, 6.5, 38, QColor("#f4d98a"), QColor("#c69c48"), 255};
+}
+
+// Strands a little under two thirds of their old width, so that a pile reads as many fine
+// noodles rather than a few ropes; the waves shrink with them.
+NoodleLook noodleLook(Noodle n) {
+    NoodleLook look = drawnNoodleLook(n);
+    look.width *= 0.62;
+    look.amplitude *= 0.75;
+    look.wavelength *= 0.8;
+    return look;
 }
 
 void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double deg, double length,
@@ -366,7 +418,7 @@ void strand(QPainter &p, Rng &rng, const NoodleLook &look, QPointF from, double 
         return g;
     };
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(brushFor(look.edge, alpha), look.width + 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(brushFor(look.edge, alpha), look.width + 1.8, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(path);
     p.setPen(QPen(brushFor(body, alpha), look.width, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(path);
@@ -714,8 +766,30 @@ bool crowns(Topping t) {
     }
 }
 
-QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int count) {
+QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int count, int layout) {
     QList<Slot> out;
+    if (layout == 1 && count > 1) {
+        // Shingled along one arc of the front, the protein in the middle of it.
+        const double span = std::min(200.0, 58.0 * (count - 1));
+        for (int i = 0; i < count; ++i) {
+            const int k = (i + 1) / 2;
+            const double side = (i % 2) ? 1 : -1;
+            const double deg = frontDeg + side * k * span / (count - 1) + rng.range(-4, 4);
+            const double size = Rb * (i == 0 ? 0.64 : 0.46) * (count <= 2 ? 1.2 : 1.0);
+            out << Slot{c + polar(deg, Rb * (i == 0 ? 0.5 : 0.58)), deg, size};
+        }
+        return out;
+    }
+    if (layout == 2 && count > 1) {
+        // Each topping in its own sector all round the bowl, the noodles left bare in the
+        // middle.
+        for (int i = 0; i < count; ++i) {
+            const double deg = frontDeg + i * 360.0 / count + rng.range(-5, 5);
+            const double size = Rb * (i == 0 ? 0.6 : 0.44) * (count <= 3 ? 1.15 : 1.0);
+            out << Slot{c + polar(deg, Rb * 0.6), deg, size};
+        }
+        return out;
+    }
     const int ring = std::min(count, 5);
     for (int i = 0; i < count; ++i) {
         const int k = (i + 1) / 2;
@@ -745,6 +819,36 @@ QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int co
 
 } // namespace
 
+namespace {
+
+// How one photo is set up: every id gets its own mix of table, utensil, placement, garnish
+// layout and angle. The periods 7, 4, 5 and 3 are pairwise coprime, so no two of the first
+// 140 ids share table, utensil and placement all at once.
+struct Composition {
+    int table;   // the surface kind, see table()
+    int utensil; // 0 chopsticks across the bowl, 1 chopsticks beside it, 2 a spoon in the
+                 // broth, 3 a spoon beside the bowl
+    QPointF centre;
+    double radius; // of the bowl's lip
+    int layout;    // 0 a ring of toppings, 1 an arc at the front, 2 sectors all round
+    double frontDeg;
+};
+
+Composition compositionFor(qint64 id) {
+    const int n = int(((id % 420) + 420) % 420);
+    static const struct {
+        QPointF centre;
+        double radius;
+    } placements[] = {
+        {{540, 540}, 425}, {{468, 498}, 372}, {{616, 566}, 382},
+        {{540, 612}, 398}, {{586, 470}, 360},
+    };
+    const auto &place = placements[n % 5];
+    return {n % 7, n % 4, place.centre, place.radius, n % 3, (n * 3 % 8) * 45.0 + 20.0};
+}
+
+} // namespace
+
 QImage paintBowl(const BowlScene &scene, int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -753,17 +857,24 @@ QImage paintBowl(const BowlScene &scene, int side) {
     p.scale(side / kSide, side / kSide);
 
     Rng rng(std::uint64_t(scene.id) * 7919u + 17u);
-    table(p, rng);
+    const Composition look = compositionFor(scene.id);
+    table(p, rng, look.table);
 
-    const QPointF c(540 + rng.range(-24, 24), 540 + rng.range(-24, 24));
-    const double R = 430, Ri = R * 0.9, Rb = R * 0.85;
-    const double frontDeg = rng.range(0, 360);
+    const QPointF c = look.centre + QPointF(rng.range(-10, 10), rng.range(-10, 10));
+    const double R = look.radius, Ri = R * 0.9, Rb = R * 0.85;
+    const double frontDeg = look.frontDeg + rng.range(-8, 8);
     const double noodleDeg = frontDeg + 180;
 
-    // Props under and beside the bowl.
-    const double cornerDeg = 45 + 90 * rng.below(4);
-    if (rng.chance(0.3))
-        sideDish(p, rng, QPointF(540, 540) + polar(cornerDeg + 180, 650), scene);
+    // The props go to the corner with the most table showing: away from an off-centre bowl,
+    // or the corner the front of a centred bowl faces.
+    const QPointF offset = c - QPointF(540, 540);
+    const double awayDeg = std::hypot(offset.x(), offset.y()) > 30
+                               ? std::atan2(-offset.y(), -offset.x()) * 180.0 / std::numbers::pi
+                               : frontDeg;
+    const double cornerDeg = 45 + 90 * std::floor(std::fmod(awayDeg + 360.0, 360.0) / 90.0);
+    const bool dish = look.utensil != 1 && look.utensil != 3 && rng.chance(0.45);
+    if (dish)
+        sideDish(p, rng, QPointF(540, 540) + polar(cornerDeg, 650), scene);
 
     const Glaze glaze = glazeFor(rng);
     bowlBody(p, rng, c, R, Ri, glaze);
@@ -787,7 +898,7 @@ QImage paintBowl(const BowlScene &scene, int side) {
     QList<Topping> ring, crown;
     for (Topping t : scene.toppings)
         (crowns(t) ? crown : ring) << t;
-    const QList<Slot> places = toppingSlots(rng, c, Rb, frontDeg, int(ring.size()));
+    const QList<Slot> places = toppingSlots(rng, c, Rb, frontDeg, int(ring.size()), look.layout);
     QList<int> order;
     for (int i = int(ring.size()) - 1; i >= 0; --i)
         order << i;
@@ -830,9 +941,25 @@ QImage paintBowl(const BowlScene &scene, int side) {
     }
     p.restore();
 
-    // Chopsticks: across the bowl or on the table beside it.
-    if (rng.chance(0.8)) {
-        const bool across = rng.chance(0.5);
+    // Chopsticks across the bowl or on the table beside it, or a soup spoon.
+    if (look.utensil >= 2) {
+        const bool inBowl = look.utensil == 2;
+        const double deg =
+            inBowl ? noodleDeg + 90 + rng.range(-25, 25) : cornerDeg + 90 + rng.range(-10, 10);
+        // In the bowl the spoon's well sits in the broth near the rim, its handle over the lip.
+        const QPointF at =
+            inBowl ? c + polar(deg, Rb * 0.45) : QPointF(540, 540) + polar(cornerDeg, 500);
+        const QColor brothColor = scene.broth.centre;
+        layers::withShadow(
+            p, QRectF(0, 0, kSide, kSide),
+            [&](QPainter &lp) {
+                soupSpoon(lp, rng, at, deg,
+                          glaze.rim.lightness() > 110 ? glaze.rim : QColor("#f4f0e6"),
+                          inBowl ? &brothColor : nullptr);
+            },
+            inBowl ? QPointF(16, 22) : QPointF(6, 9), inBowl ? 14 : 8, 120);
+    } else {
+        const bool across = look.utensil == 0;
         const double deg =
             across ? frontDeg + 90 + rng.range(-20, 20) : cornerDeg + 90 + rng.range(-8, 8);
         const QPointF at =

@@ -57,10 +57,10 @@ T.AbstractButton {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             height: Metrics.chipHeight
-            radius: Metrics.radiusSmall
+            radius: height / 2
             color: "transparent"
             border.width: 1
-            border.color: Theme.outline
+            border.color: Theme.outlineVariant
             StateLayer {
                 radius: parent.radius
                 color: Theme.onSurface

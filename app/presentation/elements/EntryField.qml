@@ -24,13 +24,7 @@ Basic.TextField {
     Accessible.name: accessibleName
     Accessible.description: placeholderText
 
-    background: Rectangle {
-        radius: Metrics.radiusMedium
-        color: Qt.rgba(Theme.surfaceContainerHighest.r, Theme.surfaceContainerHighest.g,
-                       Theme.surfaceContainerHighest.b, 0.5)
-        border.width: root.activeFocus ? 2 : 0
-        border.color: Theme.primary
-    }
+    background: FieldBackground { input: root }
 
     Icon {
         anchors.left: parent.left

@@ -10,7 +10,8 @@ QtObject {
     readonly property string family: font.name
 
     readonly property var drawn: ["noodle_bowl", "noodle_bowl_outline", "stove_pot",
-        "stove_pot_outline", "basket", "basket_outline", "settings_outline"]
+        "stove_pot_outline", "basket", "basket_outline", "settings_outline",
+        "privacy_tip_outline", "description_outline", "share_outline", "print_outline"]
 
     function isDrawn(name) { return drawn.indexOf(name) >= 0 }
     function drawnSource(name) { return ":/assets/icons/" + name + ".svg" }
@@ -26,4 +27,6 @@ QtObject {
     readonly property string shoppingSelected: "basket"
     // The picture fallback and the not-found page.
     readonly property string noodleBowl: "noodle_bowl"
+    // A master sauce wherever one is shown: the pot of the Sauces tab.
+    readonly property string masterSauce: "stove_pot"
 }

@@ -51,7 +51,9 @@ T.ItemDelegate {
             id: leadingSlot
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            width: root.leading ? root.leading.width : Metrics.iconSize
+            // A row with nothing leading starts its text at the padding, like the text under it.
+            readonly property bool empty: root.leading === null && root.iconName === ""
+            width: root.leading ? root.leading.width : empty ? 0 : Metrics.iconSize
             height: root.leading ? root.leading.height : Metrics.iconSize
             Icon {
                 visible: root.leading === null && root.iconName !== ""
@@ -62,7 +64,7 @@ T.ItemDelegate {
         Column {
             id: texts
             anchors.left: leadingSlot.right
-            anchors.leftMargin: root.spacing
+            anchors.leftMargin: leadingSlot.empty ? 0 : root.spacing
             anchors.right: trailing.left
             anchors.rightMargin: trailing.visible ? root.spacing : 0
             anchors.verticalCenter: parent.verticalCenter

@@ -99,6 +99,12 @@ Popup {
                 placeholderText: "All pages, or e.g. 1-2, 4"
                 color: Theme.onSurface
                 placeholderTextColor: Theme.onSurfaceVariant
+                font: Metrics.bodyLarge
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 12
+                bottomPadding: 12
+                background: FieldBackground { input: pagesField }
                 Accessible.name: "Pages"
                 Accessible.description: root.pagesOk ? "" : "Not a list of pages"
                 onAccepted: printButton.clicked()

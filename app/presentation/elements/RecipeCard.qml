@@ -134,8 +134,8 @@ FocusScope {
                 anchors.left: parent.left
                 anchors.margins: 8
                 visible: root.hasAlcohol
-                // Only the icon where the full label would reach the heart.
-                compact: fullWidth > root.width - 8 - 8 - heart.width - heart.anchors.rightMargin
+                // Up to the heart, with a gap of 8 before it.
+                maxWidth: root.width - 8 - 8 - heart.width - heart.anchors.rightMargin
                 Accessible.ignored: true
             }
         }

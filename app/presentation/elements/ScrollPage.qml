@@ -20,7 +20,11 @@ Flickable {
     clip: true
     activeFocusOnTab: false
 
-    ScrollBar.vertical: AppScrollBar {}
+    // The extra pixel that keeps a short page scrollable is no reason to show a bar.
+    ScrollBar.vertical: AppScrollBar {
+        policy: column.height + root.topInset + root.bottomInset > root.height
+                ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+    }
 
     Item {
         id: column

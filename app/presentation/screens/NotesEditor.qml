@@ -22,40 +22,50 @@ Column {
         font: Metrics.bodyLarge
     }
 
-    Basic.ScrollView {
-        id: scroller
+    // The filled container sits behind the scrolling area rather than inside it, so that the
+    // focus ring around it is not clipped.
+    Item {
         width: root.width
-        height: Math.min(Math.max(field.implicitHeight, 3 * lineMetrics.height + field.topPadding + field.bottomPadding),
-                         8 * lineMetrics.height + field.topPadding + field.bottomPadding)
-        clip: true
+        height: scroller.height
 
-        Basic.TextArea {
-            id: field
-            objectName: "noteField"
-            placeholderText: "Swaps, timings, what you would change next time…"
-            placeholderTextColor: Theme.onSurfaceVariant
-            color: Theme.onSurface
-            selectionColor: Theme.primaryContainer
-            selectedTextColor: Theme.onPrimaryContainer
-            font: Metrics.bodyLarge
-            wrapMode: TextEdit.Wrap
-            padding: 16
-            inputMethodHints: Qt.ImhMultiLine
-            Accessible.role: Accessible.EditableText
-            Accessible.name: "My notes"
-            Accessible.description: placeholderText
-            // Tab leaves the field rather than typing a tab, to "Save note" or, while there
-            // is nothing to save, to whatever follows.
-            Keys.onTabPressed: field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            Component.onCompleted: text = editor.text
-            onTextChanged: editor.text = text
+        FieldBackground {
+            anchors.fill: parent
+            input: field
+        }
 
-            background: Rectangle {
-                radius: Metrics.radiusExtraSmall
-                color: "transparent"
-                border.width: field.activeFocus ? 2 : 1
-                border.color: field.activeFocus ? Theme.primary : Theme.outline
+        Basic.ScrollView {
+            id: scroller
+            width: root.width
+            height: Math.min(Math.max(field.implicitHeight, 3 * lineMetrics.height + field.topPadding + field.bottomPadding),
+                             8 * lineMetrics.height + field.topPadding + field.bottomPadding)
+            clip: true
+
+            Basic.TextArea {
+                id: field
+                objectName: "noteField"
+                placeholderText: "Swaps, timings, what you would change next time…"
+                placeholderTextColor: Theme.onSurfaceVariant
+                color: Theme.onSurface
+                selectionColor: Theme.primaryContainer
+                selectedTextColor: Theme.onPrimaryContainer
+                font: Metrics.bodyLarge
+                wrapMode: TextEdit.Wrap
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 12
+                bottomPadding: 12
+                inputMethodHints: Qt.ImhMultiLine
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "My notes"
+                Accessible.description: placeholderText
+                // Tab leaves the field rather than typing a tab, to "Save note" or, while there
+                // is nothing to save, to whatever follows.
+                Keys.onTabPressed: field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Component.onCompleted: text = editor.text
+                onTextChanged: editor.text = text
+
+                background: null
             }
         }
     }

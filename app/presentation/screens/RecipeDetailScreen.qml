@@ -69,7 +69,7 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             focus: true
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             // Keyboard scrolling; Tab moves through the controls, which scroll into view.
             Keys.onUpPressed: flick.flick(0, 800)
@@ -89,32 +89,45 @@ FocusScope {
                 x: root.wide ? (flick.width - flick.pageWidth) / 2 : 0
                 y: root.wide ? 24 : 0
                 width: flick.pageWidth
-                height: root.wide ? Math.max(header.y + header.height, details.height)
+                height: root.wide ? Math.max(leftColumn.height, details.height)
                                   : details.y + details.height
 
-                Card {
-                    id: photoBox
+                // When wide, the photo and the actions under it, kept in view while the body
+                // beside them scrolls: a column that fits the window stays at the top; a taller
+                // one scrolls until its end (the actions) is in view and stays there.
+                Item {
+                    id: leftColumn
+                    objectName: "recipeLeftColumn"
                     width: flick.leftWidth
-                    height: root.wide ? width : width * 3 / 4
-                    radius: root.wide ? Metrics.radiusLarge : 0
-                    clipContent: true
-                    color: "transparent"
-                    RecipeImage {
-                        objectName: "recipePhoto"
-                        width: photoBox.width
-                        height: photoBox.height
-                        asset: detailState.imageAsset
-                        label: detailState.alt
-                        decodeWidth: detailState.photoDecodeWidth(root.width, Screen.devicePixelRatio)
-                    }
-                }
+                    height: header.y + header.height
+                    y: root.wide ? Math.max(0, Math.min(flick.contentY + Math.min(0, flick.height - 48 - height),
+                                                        page.height - height))
+                                 : 0
 
-                RecipeHeader {
-                    id: header
-                    detail: detailState
-                    x: root.wide ? 0 : 16
-                    y: photoBox.height + 16
-                    width: root.wide ? flick.leftWidth : flick.width - 32
+                    Card {
+                        id: photoBox
+                        width: flick.leftWidth
+                        height: root.wide ? width : width * 3 / 4
+                        radius: root.wide ? Metrics.radiusLarge : 0
+                        clipContent: true
+                        color: "transparent"
+                        RecipeImage {
+                            objectName: "recipePhoto"
+                            width: photoBox.width
+                            height: photoBox.height
+                            asset: detailState.imageAsset
+                            label: detailState.alt
+                            decodeWidth: detailState.photoDecodeWidth(root.width, Screen.devicePixelRatio)
+                        }
+                    }
+
+                    RecipeHeader {
+                        id: header
+                        detail: detailState
+                        x: root.wide ? 0 : 16
+                        y: photoBox.height + 16
+                        width: root.wide ? flick.leftWidth : flick.width - 32
+                    }
                 }
 
                 RecipeDetails {
@@ -123,7 +136,8 @@ FocusScope {
                     detail: detailState
                     dialogContext: root
                     x: root.wide ? flick.leftWidth + 32 : 16
-                    y: root.wide ? 0 : header.y + header.height
+                    y: root.wide ? 0 : leftColumn.height
+                    flushTop: root.wide
                     width: flick.rightWidth
                 }
             }

@@ -9,8 +9,11 @@ Column {
     required property RecipeDetailState detail
     // Where step timer dialogs open: an item that outlives the steps.
     property Item dialogContext: root
+    // Start with the first block itself, without the space above it, so that the body's top
+    // lines up with a column beside it.
+    property bool flushTop: false
 
-    Item { width: 1; height: Metrics.space4; visible: warning.visible }
+    Item { width: 1; height: Metrics.space4; visible: warning.visible && !root.flushTop }
     AlcoholWarning {
         id: warning
         objectName: "alcoholWarning"
@@ -18,7 +21,12 @@ Column {
         words: root.detail.alcoholWords
     }
 
-    SectionTitle { width: root.width; title: "Ingredients" }
+    SectionTitle {
+        objectName: "ingredientsTitle"
+        width: root.width
+        topPadding: root.flushTop && !warning.visible ? 0 : 24
+        title: "Ingredients"
+    }
     AmountsControl {
         objectName: "amountsControl"
         choices: root.detail.scaleChoices

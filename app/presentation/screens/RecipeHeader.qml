@@ -11,41 +11,6 @@ Column {
 
     spacing: 0
 
-    // A chip that only shows a value.
-    component InfoChip: Rectangle {
-        id: chip
-        property string text
-        property string iconName
-        implicitWidth: chipRow.implicitWidth + (iconName !== "" ? 8 : 16) + 16
-        implicitHeight: Metrics.chipHeight
-        radius: Metrics.radiusSmall
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.outlineVariant
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
-        Row {
-            id: chipRow
-            x: chip.iconName !== "" ? 8 : 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            Icon {
-                visible: chip.iconName !== ""
-                anchors.verticalCenter: parent.verticalCenter
-                name: chip.iconName
-                size: Metrics.smallIconSize
-                color: Theme.primary
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.text
-                font: Metrics.labelLarge
-                color: Theme.onSurfaceVariant
-                Accessible.ignored: true
-            }
-        }
-    }
-
     Text {
         objectName: "recipeName"
         width: root.width
@@ -124,7 +89,7 @@ Column {
                     id: sauceIcon
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "soup_kitchen"
+                    name: Icons.masterSauce
                     color: Theme.primary
                 }
                 Column {

@@ -35,7 +35,7 @@ FocusScope {
                 objectName: "sauceNotFound"
                 anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
                 visible: !screenState.found
-                iconName: Icons.saucesSelected
+                iconName: Icons.masterSauce
                 title: "This sauce could not be found."
                 message: ""
             }
@@ -69,6 +69,7 @@ FocusScope {
                     OutlinedButton {
                         objectName: "sauceAddToShopping"
                         Layout.topMargin: 16
+                        Layout.fillWidth: true
                         iconName: "add_shopping_cart"
                         text: "Add to shopping list"
                         onClicked: Actions.addToShoppingList(screenState.ingredients, screenState.name)

@@ -4,8 +4,8 @@ import QtQuick.Window
 import Brothwell
 
 // One sauce of the sauces grid, one tap target: the first bowl's thumbnail (or the
-// soup-kitchen icon when no bowl uses the sauce), the name and "{type} · Used in {n} bowls",
-// and a chevron. Opens the sauce.
+// soup-kitchen icon when no bowl uses the sauce), the name and "{type} · Used in {n} bowls"
+// (each on up to two lines), and a chevron. Opens the sauce.
 T.AbstractButton {
     id: root
 
@@ -46,7 +46,7 @@ T.AbstractButton {
             Icon {
                 anchors.centerIn: parent
                 visible: root.thumbAsset === ""
-                name: Icons.saucesSelected
+                name: Icons.masterSauce
                 color: Theme.onSurfaceVariant
             }
         }
@@ -63,7 +63,10 @@ T.AbstractButton {
                 text: root.name
                 font: Metrics.titleMedium
                 color: Theme.onSurface
-                maximumLineCount: 1
+                // Narrow tiles (two columns at 600 px) wrap rather than cut the text off: two
+                // lines of each still fit the tile's 96 pixels.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }
@@ -73,7 +76,8 @@ T.AbstractButton {
                 text: root.subtitle
                 font: Metrics.bodySmall
                 color: Theme.onSurfaceVariant
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }

@@ -26,18 +26,7 @@ Basic.TextField {
     Accessible.name: "Search recipes"
     Accessible.description: placeholderText
 
-    // Filled, no border line; focus shows as the ring every control has. The ring shows
-    // whenever the field has focus, as that is where typing goes.
-    background: Rectangle {
-        radius: Metrics.radiusMedium
-        color: Qt.rgba(Theme.surfaceContainerHighest.r, Theme.surfaceContainerHighest.g,
-                       Theme.surfaceContainerHighest.b, 0.5)
-        FocusRing {
-            control: root
-            controlRadius: parent.radius
-            shown: root.activeFocus
-        }
-    }
+    background: FieldBackground { input: root }
 
     Icon {
         anchors.left: parent.left

@@ -81,7 +81,7 @@ FocusScope {
                     }
                     ListRow {
                         width: parent.width
-                        iconName: "privacy_tip"
+                        iconName: "privacy_tip_outline"
                         title: "Privacy policy"
                         trailingIconName: "open_in_new"
                         onClicked: Actions.openExternal(Links.privacyPage)
@@ -106,7 +106,7 @@ FocusScope {
                     ListRow {
                         objectName: "licensesRow"
                         width: parent.width
-                        iconName: "description"
+                        iconName: "description_outline"
                         title: "Open-source licenses"
                         onClicked: Router.open("/settings/licenses")
                         onActiveFocusChanged: if (activeFocus) page.reveal(this)

@@ -21,7 +21,7 @@ Flow {
         id: shareButton
         objectName: "shareButton"
         text: "Share recipe"
-        iconName: "share"
+        iconName: "share_outline"
         onClicked: state.share(width > 0 && height > 0 ? Qt.rect(mapToGlobal(0, 0).x, mapToGlobal(0, 0).y, width, height) : Qt.rect(0, 0, 0, 0))
     }
 
@@ -29,7 +29,7 @@ Flow {
         id: printButton
         objectName: "printButton"
         text: "Print recipe"
-        iconName: "print"
+        iconName: "print_outline"
         busy: state.busy
         enabled: !state.busy
         toolTip: "Print recipe (Ctrl+P)"
