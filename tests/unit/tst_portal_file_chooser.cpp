@@ -75,8 +75,6 @@ private:
 };
 
 void TstPortalFileChooser::initTestCase() {
-    if (!PrivateBus::available())
-        QSKIP("dbus-daemon is not installed");
     const QString failure = m_bus.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(m_bus.connect(kPortalConnection).isConnected());
