@@ -533,6 +533,10 @@ void TestCookMode::screenshots() {
     m_app->window()->resize(width, 800);
     // The X server applies the new size later; the scene follows when it has.
     QTRY_COMPARE(m_app->window()->contentItem()->width(), qreal(width));
+    QTRY_COMPARE(m_app->window()->width(), width);
+    // ... and the window draws at that size.
+    const QSize drawn = (QSizeF(width, 800) * m_app->window()->devicePixelRatio()).toSize();
+    QTRY_COMPARE(m_app->window()->grabWindow().size(), drawn);
     openCook(kRamen);
     QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
     const QString suffix = QStringLiteral("-%1-%2").arg(width).arg(dark ? "dark" : "light");

@@ -142,11 +142,13 @@ void TestKeyboard::gridRecipeAndBackByKeys() {
     QTRY_VERIFY(m_app->router().location().startsWith(QStringLiteral("/recipe/")));
     QTRY_VERIFY(shownNamed(QStringLiteral("recipeName")));
     QCOMPARE(shownNamed(QStringLiteral("recipeName"))->property("text").toString(), name);
-    // The page has the keys: End and Home scroll it.
+    // The page has the keys: End and Home scroll it. On a wide window the photo column with the
+    // name stays in view, so the scrolling is seen on the ingredients' heading.
+    QTRY_VERIFY(shownNamed(QStringLiteral("ingredientsTitle")));
     key(Qt::Key_End);
-    QTRY_VERIFY(!shownNamed(QStringLiteral("recipeName")));
+    QTRY_VERIFY(!shownNamed(QStringLiteral("ingredientsTitle")));
     key(Qt::Key_Home);
-    QTRY_VERIFY(shownNamed(QStringLiteral("recipeName")));
+    QTRY_VERIFY(shownNamed(QStringLiteral("ingredientsTitle")));
 
     // Back: the focus is on the card that opened the recipe.
     key(Qt::Key_Escape);
