@@ -259,6 +259,8 @@ void TestKeyboard::cookModeScreenshots() {
     QTRY_COMPARE(cook->property("runningCount").toInt(), 1);
     QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 1)));
     QTRY_COMPARE(cook->property("currentStep").toInt(), 1);
+    QTRY_COMPARE(shownNamed(QStringLiteral("stepOfText"))->property("text").toString(),
+                 QStringLiteral("Step 2 of 5"));
 
     for (const bool dark : {false, true}) {
         m_app->container().themeModeProvider()->set(dark ? ThemeMode::Dark : ThemeMode::Light);
@@ -268,8 +270,11 @@ void TestKeyboard::cookModeScreenshots() {
             QTRY_COMPARE(m_app->window()->width(), width);
             const QString suffix = QStringLiteral("%1-%2").arg(width).arg(dark ? "dark" : "light");
             QTest::qWait(400); // the theme's cross-fade
-            // The step shown stays in view through the resize.
+            // The step shown stays in view through the resize: the page on screen is the
+            // current step's.
             QTRY_VERIFY(shownNamed(QStringLiteral("stepText")));
+            QTRY_COMPARE(shownNamed(QStringLiteral("stepOfText"))->property("text").toString(),
+                         QStringLiteral("Step 2 of 5"));
             screenshot(QStringLiteral("cook-banner-") + suffix);
             key(Qt::Key_Escape);
             QTRY_VERIFY(shownNamed(QStringLiteral("confirmCancel")));

@@ -214,7 +214,14 @@ FocusScope {
                 Accessible.name: cook.progressText
 
                 onMovementEnded: cook.settle(Math.round((contentX - originX) / width))
+                // A new width moves every page, and the view lays its pages out afresh later:
+                // once it has, the current step is put back in view.
                 onWidthChanged: if (width > 0) contentX = originX + cook.currentStep * width
+                onContentWidthChanged: Qt.callLater(keepCurrentInView)
+                function keepCurrentInView() {
+                    if (width > 0 && !moving && !move.running && Math.abs(contentX - originX - cook.currentStep * width) > 0.5)
+                        positionViewAtIndex(cook.currentStep, ListView.Beginning)
+                }
 
                 NumberAnimation {
                     id: move
