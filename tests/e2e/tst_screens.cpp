@@ -105,7 +105,10 @@ private:
     void swipeAway(QQuickItem *tile);
     void type(const QString &text);
     void goToTab(int index);
-    // Clicks the transient message's action ("Undo", "View list") once it is on screen.
+    // Where the transient message's action ("Undo", "View list") is once the message has slid
+    // in and its buttons are laid out; stays null when it does not come.
+    void messageActionAt(QPoint *at);
+    // Clicks the transient message's action once it is on screen.
     void clickMessageAction();
     void screenshot(const QString &name);
 
@@ -214,12 +217,25 @@ void TestScreens::swipeAway(QQuickItem *tile) {
                         (start - QPointF(tile->width() - 40, 0)).toPoint());
 }
 
-void TestScreens::clickMessageAction() {
+void TestScreens::messageActionAt(QPoint *at) {
+    *at = {};
+    // The message slides and fades in with every new text; a click is aimed where it comes to
+    // rest, after the window has laid out its buttons for the new message.
     QTRY_VERIFY(named(QStringLiteral("snackbarAction")));
+    QQuickItem *bar = named(QStringLiteral("snackbar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->opacity() == 1.0 && bar->property("slide").toReal() == 0.0);
+    QVERIFY(QQuickTest::qWaitForPolish(window()));
     QQuickItem *action = named(QStringLiteral("snackbarAction"));
-    // The message slides in; click where it comes to rest.
-    QTRY_COMPARE(action->parentItem()->parentItem()->opacity(), 1.0);
-    click(action);
+    QVERIFY(action);
+    *at = action->mapToScene({action->width() / 2, action->height() / 2}).toPoint();
+}
+
+void TestScreens::clickMessageAction() {
+    QPoint at;
+    messageActionAt(&at);
+    QVERIFY(!at.isNull());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, at);
 }
 
 void TestScreens::type(const QString &text) {
@@ -366,10 +382,9 @@ void TestScreens::rapidInputKeepsTheStoredListRight() {
     QTRY_VERIFY(!tile(QStringLiteral("Scallions")));
     swipeAway(tile(QStringLiteral("Eggs")));
     QTRY_VERIFY(!tile(QStringLiteral("Eggs")));
-    QTRY_VERIFY(named(QStringLiteral("snackbarAction")));
-    QQuickItem *undo = named(QStringLiteral("snackbarAction"));
-    QTRY_COMPARE(undo->parentItem()->parentItem()->opacity(), 1.0);
-    const QPoint undoAt = undo->mapToScene({undo->width() / 2, undo->height() / 2}).toPoint();
+    QPoint undoAt;
+    messageActionAt(&undoAt);
+    QVERIFY(!undoAt.isNull());
     QTest::mouseClick(window(), Qt::LeftButton, {}, undoAt);
     QTest::mouseClick(window(), Qt::LeftButton, {}, undoAt);
     QTRY_VERIFY(tile(QStringLiteral("Eggs")));

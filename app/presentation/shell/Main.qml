@@ -140,6 +140,7 @@ Window {
 
     Snackbar {
         id: snackbar
+        objectName: "snackbar"
         // The kind of the page shown, to keep cook mode's Previous and Next bar clear.
         readonly property int topKind: Router.location !== "" && Router.depth > 0 ? Router.pages.get(Router.depth - 1).kind : -1
         // Above the bottom navigation bar of narrow windows and cook mode's bottom bar.
