@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 int main(int argc, char *argv[]) {
+    startCountingObjects();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

@@ -2,16 +2,50 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
+#include <atomic>
 #include <memory>
+#include <unordered_set>
 #include <unistd.h>
 
+// Qt's hook table for debugging tools (qhooks_p.h): slot 3 is called from every QObject's
+// constructor. Exported by QtCore; declared here since its header is private.
+extern Q_CORE_EXPORT quintptr qtHookData[];
+
 namespace {
+
+constexpr int kAddQObjectHook = 3;
+std::atomic<long> g_objectsCreated{0};
+void countObject(QObject *) { g_objectsCreated.fetch_add(1, std::memory_order_relaxed); }
+
+// The objects the QML engine made that are alive in the window: every item and every
+// non-visual object (animations, behaviours, loaders' components, timers) declared in QML.
+void collectQmlObjects(QObject *object, std::unordered_set<QObject *> &seen) {
+    if (!object || !seen.insert(object).second)
+        return;
+    for (QObject *child : object->children())
+        collectQmlObjects(child, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            collectQmlObjects(child, seen);
+}
+
+long qmlObjectsInWindow(QQuickWindow *window) {
+    std::unordered_set<QObject *> seen;
+    collectQmlObjects(window, seen);
+    long count = 0;
+    for (QObject *object : seen)
+        if (qmlContext(object) != nullptr)
+            ++count;
+    return count;
+}
 
 // Milliseconds since the process started, from the kernel's start time of this process.
 double msSinceProcessStart() {
@@ -63,8 +97,26 @@ bool gridShowsThumbnails(QQuickWindow *window) {
 
 } // namespace
 
-void reportFirstFrameAndQuit() {
-    std::printf("FIRST_FRAME ms=%.1f rss_kb=%ld\n", msSinceProcessStart(), peakRssKb());
+void startCountingObjects() {
+    if (qEnvironmentVariableIsEmpty("BROTHWELL_STARTUP_PROBE"))
+        return;
+    qtHookData[kAddQObjectHook] = reinterpret_cast<quintptr>(&countObject);
+}
+
+void reportFirstFrameAndQuit(QQuickWindow *window) {
+    const double ms = msSinceProcessStart();
+    const long rss = peakRssKb();
+    // The memory map at this moment, for a breakdown by mapping (scripts/bench prints one).
+    const QString smapsCopy = qEnvironmentVariable("BROTHWELL_STARTUP_SMAPS");
+    if (!smapsCopy.isEmpty()) {
+        QFile smaps(QStringLiteral("/proc/self/smaps"));
+        QFile out(smapsCopy);
+        if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(smaps.readAll());
+    }
+    const long created = g_objectsCreated.load();
+    std::printf("FIRST_FRAME ms=%.1f rss_kb=%ld qobjects=%ld qml_objects=%ld\n", ms, rss, created,
+                window ? qmlObjectsInWindow(window) : 0L);
     std::fflush(stdout);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -83,10 +135,10 @@ void installStartupProbe(QQuickWindow *window) {
                     *stage = Stage::Armed;
                     window->update();
                     // Should no further frame come, the one just shown already holds them.
-                    QTimer::singleShot(100, window, [stage] {
+                    QTimer::singleShot(100, window, [window, stage] {
                         if (*stage == Stage::Armed) {
                             *stage = Stage::Reported;
-                            reportFirstFrameAndQuit();
+                            reportFirstFrameAndQuit(window);
                         }
                     });
                 }
@@ -94,7 +146,7 @@ void installStartupProbe(QQuickWindow *window) {
             case Stage::Armed:
                 // The frame after the one in which everything was ready is certainly shown.
                 *stage = Stage::Reported;
-                reportFirstFrameAndQuit();
+                reportFirstFrameAndQuit(window);
                 break;
             case Stage::Reported:
                 break;

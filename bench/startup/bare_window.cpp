@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 int main(int argc, char *argv[]) {
+    startCountingObjects();
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData(QByteArrayLiteral("import QtQuick\n"
@@ -16,7 +17,7 @@ int main(int argc, char *argv[]) {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { reportFirstFrameAndQuit(); },
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] { reportFirstFrameAndQuit(window); },
                      Qt::SingleShotConnection);
     return QGuiApplication::exec();
 }

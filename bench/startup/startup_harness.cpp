@@ -1,7 +1,8 @@
 // Start-up benchmark: runs the baseline window program and the application alternately, each
 // until it reports its first complete frame, and prints the median, minimum and maximum time
 // from process start to that frame and the peak resident memory at that point, with the
-// ratio of the medians. Run it under a real X server (scripts/bench uses xvfb-run).
+// ratios of the medians, and how many objects each had created by then (QObjects in all, and
+// those the QML engine made that are alive in the window). Run it under a real X server (scripts/bench uses xvfb-run).
 //
 //   startup_harness <runs> <baseline program> <application program>
 #include <algorithm>
@@ -24,6 +25,8 @@ struct Sample {
     double wallMs = -1;    // from spawn to the report, seen from here
     double reportedMs = -1; // from the kernel's process start, seen from the program
     long rssKb = -1;
+    long qobjects = -1;
+    long qmlObjects = -1;
 };
 
 Sample runOnce(const char *program) {
@@ -58,7 +61,8 @@ Sample runOnce(const char *program) {
     const auto at = out.find("FIRST_FRAME");
     if (at != std::string::npos) {
         sample.wallMs = std::chrono::duration<double, std::milli>(end - start).count();
-        std::sscanf(out.c_str() + at, "FIRST_FRAME ms=%lf rss_kb=%ld", &sample.reportedMs, &sample.rssKb);
+        std::sscanf(out.c_str() + at, "FIRST_FRAME ms=%lf rss_kb=%ld qobjects=%ld qml_objects=%ld",
+                    &sample.reportedMs, &sample.rssKb, &sample.qobjects, &sample.qmlObjects);
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -87,7 +91,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
-    std::vector<double> wall[2], rss[2];
+    std::vector<double> wall[2], rss[2], qobjects[2], qmlObjects[2];
     // One warm-up round each, then alternate so that drift hits both alike.
     runOnce(argv[2]);
     runOnce(argv[3]);
@@ -100,6 +104,8 @@ int main(int argc, char **argv) {
             }
             wall[p].push_back(s.wallMs);
             rss[p].push_back(double(s.rssKb) / 1024.0);
+            qobjects[p].push_back(double(s.qobjects));
+            qmlObjects[p].push_back(double(s.qmlObjects));
         }
     }
     const char *names[2] = {"baseline window", "application"};
@@ -109,7 +115,11 @@ int main(int argc, char **argv) {
         std::printf("%-16s first frame ms: median %.1f (min %.1f, max %.1f); peak RSS MiB: median %.1f (min %.1f, max %.1f)\n",
                     names[p], w.median, w.min, w.max, r.median, r.min, r.max);
     }
-    std::printf("ratio of medians (application / baseline): %.2f over %d runs each\n",
-                stats(wall[1]).median / stats(wall[0]).median, runs);
+    for (int p = 0; p < 2; ++p)
+        std::printf("%-16s objects before the first frame: %.0f QObjects created, %.0f QML objects alive in the window\n",
+                    names[p], stats(qobjects[p]).median, stats(qmlObjects[p]).median);
+    std::printf("ratio of medians (application / baseline): first frame %.2f, peak RSS %.2f, over %d runs each\n",
+                stats(wall[1]).median / stats(wall[0]).median,
+                stats(rss[1]).median / stats(rss[0]).median, runs);
     return 0;
 }
