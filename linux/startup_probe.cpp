@@ -6,11 +6,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <unistd.h>
@@ -103,54 +103,54 @@ void startCountingObjects() {
     qtHookData[kAddQObjectHook] = reinterpret_cast<quintptr>(&countObject);
 }
 
-void reportFirstFrameAndQuit(QQuickWindow *window) {
-    const double ms = msSinceProcessStart();
-    const long rss = peakRssKb();
-    // The memory map at this moment, for a breakdown by mapping (scripts/bench prints one).
-    const QString smapsCopy = qEnvironmentVariable("BROTHWELL_STARTUP_SMAPS");
-    if (!smapsCopy.isEmpty()) {
-        QFile smaps(QStringLiteral("/proc/self/smaps"));
-        QFile out(smapsCopy);
-        if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(smaps.readAll());
-    }
-    const long created = g_objectsCreated.load();
-    std::printf("FIRST_FRAME ms=%.1f rss_kb=%ld qobjects=%ld qml_objects=%ld\n", ms, rss, created,
-                window ? qmlObjectsInWindow(window) : 0L);
-    std::fflush(stdout);
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+void probeFirstFrame(QQuickWindow *window, std::function<bool(QQuickWindow *)> complete) {
+    if (!window)
+        return;
+    // Each frame's scene is looked at while it is synchronised, when the GUI thread is blocked:
+    // what the items hold then is what the frame shows. The report follows that very frame's
+    // swap. Both signals come on the render thread, in that order for each frame.
+    struct State {
+        std::atomic<bool> complete{false};
+        std::atomic<bool> reported{false};
+        long qmlObjects = 0;
+        long createdAtSync = 0;
+    };
+    auto state = std::make_shared<State>();
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window, state, complete = std::move(complete)] {
+            if (state->complete || !complete(window))
+                return;
+            state->qmlObjects = qmlObjectsInWindow(window);
+            state->createdAtSync = g_objectsCreated.load();
+            state->complete = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [state] {
+            if (!state->complete || state->reported.exchange(true))
+                return;
+            const double ms = msSinceProcessStart();
+            const long rss = peakRssKb();
+            // The memory map at this moment, for a breakdown by mapping.
+            const QString smapsCopy = qEnvironmentVariable("BROTHWELL_STARTUP_SMAPS");
+            if (!smapsCopy.isEmpty()) {
+                QFile smaps(QStringLiteral("/proc/self/smaps"));
+                QFile out(smapsCopy);
+                if (smaps.open(QIODevice::ReadOnly) &&
+                    out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    out.write(smaps.readAll());
+            }
+            std::printf("FIRST_FRAME ms=%.1f rss_kb=%ld qobjects=%ld qml_objects=%ld\n", ms, rss,
+                        state->createdAtSync, state->qmlObjects);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 void installStartupProbe(QQuickWindow *window) {
-    if (!window || qEnvironmentVariableIsEmpty("BROTHWELL_STARTUP_PROBE"))
-        return;
-    enum class Stage { Waiting, Armed, Reported };
-    auto stage = std::make_shared<Stage>(Stage::Waiting);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [window, stage] {
-            switch (*stage) {
-            case Stage::Waiting:
-                if (gridShowsThumbnails(window)) {
-                    *stage = Stage::Armed;
-                    window->update();
-                    // Should no further frame come, the one just shown already holds them.
-                    QTimer::singleShot(100, window, [window, stage] {
-                        if (*stage == Stage::Armed) {
-                            *stage = Stage::Reported;
-                            reportFirstFrameAndQuit(window);
-                        }
-                    });
-                }
-                break;
-            case Stage::Armed:
-                // The frame after the one in which everything was ready is certainly shown.
-                *stage = Stage::Reported;
-                reportFirstFrameAndQuit(window);
-                break;
-            case Stage::Reported:
-                break;
-            }
-        },
-        Qt::DirectConnection);
+    if (!qEnvironmentVariableIsEmpty("BROTHWELL_STARTUP_PROBE"))
+        probeFirstFrame(window, gridShowsThumbnails);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QQuickWindow;
 
 // For the start-up benchmark only: when BROTHWELL_STARTUP_PROBE is set in the environment,
@@ -13,5 +15,6 @@ void startCountingObjects();
 
 // Prints "FIRST_FRAME ms=<since process start> rss_kb=<peak resident set> qobjects=<QObjects
 // created since startCountingObjects()> qml_objects=<objects made by the QML engine that are
-// alive in the window>" for this process now and quits the event loop.
-void reportFirstFrameAndQuit(QQuickWindow *window);
+// alive in the window>" right after the swap of the first frame whose scene `complete` finds
+// complete (it is asked while each frame is synchronised), then quits the event loop.
+void probeFirstFrame(QQuickWindow *window, std::function<bool(QQuickWindow *)> complete);

@@ -17,7 +17,6 @@ int main(int argc, char *argv[]) {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] { reportFirstFrameAndQuit(window); },
-                     Qt::SingleShotConnection);
+    probeFirstFrame(window, [](QQuickWindow *) { return true; });
     return QGuiApplication::exec();
 }
