@@ -9,12 +9,14 @@ Item {
     property real size: 18
     property real strokeWidth: 2
     property color color: Theme.primary
+    // What screen readers hear.
+    property string label: "Working"
     readonly property bool running: visible && !Motion.reduced
 
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Working"
+    Accessible.name: label
 
     Shape {
         id: arc

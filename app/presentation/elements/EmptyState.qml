@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Brothwell
 
 // The centred message of an empty list, a not-found page or a load error: icon, title,
@@ -26,7 +26,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    ScrollBar.vertical: AppScrollBar {}
+    T.ScrollBar.vertical: AppScrollBar {}
 
     // Gives the keyboard focus to the action button, when there is one.
     function focusAction() { if (hasAction) actionButton.forceActiveFocus(Qt.TabFocusReason) }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Brothwell
 
@@ -42,7 +41,7 @@ T.Menu {
         interactive: Window.window ? contentHeight + root.topPadding + root.bottomPadding > Window.window.height : false
         clip: true
         currentIndex: root.currentIndex
-        ScrollIndicator.vertical: ScrollIndicator {}
+        T.ScrollIndicator.vertical: AppScrollIndicator {}
     }
 
     background: Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Window
 import Brothwell
 
@@ -41,7 +41,7 @@ GridView {
     highlightFollowsCurrentItem: false
     onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
 
-    ScrollBar.vertical: AppScrollBar {}
+    T.ScrollBar.vertical: AppScrollBar {}
 
     property bool buildAhead: false
     Timer {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brothwell
 
 // The first tab: search, style chips, the protein menu, the result count and the grid of the

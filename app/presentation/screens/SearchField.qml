@@ -1,16 +1,17 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 import Brothwell
 
 // The filled search field: a leading magnifier, the hint, and a clear button while the field
-// holds text. The owner follows `text`; `cleared()` follows the clear button.
-Basic.TextField {
+// holds text. The owner follows `text`; `cleared()` follows the clear button. Built on the
+// plain text input, so that the first screen needs no control style.
+TextInput {
     id: root
+
+    property string placeholderText: "Search bowls, sauces or ingredients"
+    property color placeholderTextColor: Theme.onSurfaceVariant
 
     signal cleared()
 
-    placeholderText: "Search bowls, sauces or ingredients"
-    placeholderTextColor: Theme.onSurfaceVariant
     color: Theme.onSurface
     selectionColor: Theme.primaryContainer
     selectedTextColor: Theme.onPrimaryContainer
@@ -19,14 +20,34 @@ Basic.TextField {
     rightPadding: clearButton.visible ? 4 + clearButton.width : 16
     topPadding: 12
     bottomPadding: 12
-    implicitHeight: 56
+    height: 56
+    verticalAlignment: TextInput.AlignVCenter
+    selectByMouse: true
+    activeFocusOnTab: true
+    activeFocusOnPress: true
     inputMethodHints: Qt.ImhNoPredictiveText
     EnterKey.type: Qt.EnterKeySearch
     Accessible.role: Accessible.EditableText
     Accessible.name: "Search recipes"
     Accessible.description: placeholderText
 
-    background: FieldBackground { input: root }
+    FieldBackground {
+        z: -1
+        anchors.fill: parent
+        input: root
+    }
+
+    Text {
+        x: root.leftPadding
+        width: root.width - root.leftPadding - root.rightPadding
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.text === "" && root.preeditText === ""
+        text: root.placeholderText
+        color: root.placeholderTextColor
+        font: root.font
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
 
     Icon {
         anchors.left: parent.left

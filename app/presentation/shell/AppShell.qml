@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Brothwell
 
 // The navigation shell: the four tabs, each built the first time it is shown and then kept
@@ -63,7 +62,8 @@ FocusScope {
         color: Theme.outlineVariant
     }
 
-    StackLayout {
+    // The tabs, one above the other; only the current one is shown.
+    Item {
         id: tabs
         anchors {
             left: root.wide ? divider.right : parent.left
@@ -71,12 +71,13 @@ FocusScope {
             top: parent.top
             bottom: root.wide ? parent.bottom : bar.top
         }
-        currentIndex: Router.currentTab
 
         Repeater {
             model: 4
             delegate: Loader {
                 required property int index
+                anchors.fill: parent
+                visible: index === Router.currentTab
                 // Built on first show, never before, then kept.
                 active: Router.builtTabs[index] === true
                 focus: index === Router.currentTab

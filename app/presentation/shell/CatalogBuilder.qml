@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brothwell
 
 // Waits for the catalog: a progress indicator while the first load runs, the error view with
@@ -19,9 +18,12 @@ FocusScope {
     Loader {
         anchors.centerIn: parent
         active: CatalogState.status === CatalogState.Loading
-        sourceComponent: BusyIndicator {
-            running: true
-            Accessible.name: "Loading recipes"
+        // Loaded by its file: its type is read only if the catalog is ever waited for.
+        source: active ? Qt.resolvedUrl("../elements/CircularProgress.qml") : ""
+        onLoaded: {
+            item.size = 48
+            item.strokeWidth = 4
+            item.label = "Loading recipes"
         }
     }
 
