@@ -1,21 +1,9 @@
 pragma Singleton
 import QtQuick
 
-// The icon font and the names of the icons drawn for this application (assets/icons), which
-// the font lacks in the outlined and filled pairs the navigation needs.
+// The names of the icons the screens share. Icon draws a name from the Material Icons font, or
+// from assets/icons where the font lacks it (the outlined and filled pairs of the navigation).
 QtObject {
-    readonly property FontLoader font: FontLoader {
-        source: "qrc:/assets/fonts/MaterialIcons-Regular.ttf"
-    }
-    readonly property string family: font.name
-
-    readonly property var drawn: ["noodle_bowl", "noodle_bowl_outline", "stove_pot",
-        "stove_pot_outline", "basket", "basket_outline", "settings_outline",
-        "privacy_tip_outline", "description_outline", "share_outline", "print_outline"]
-
-    function isDrawn(name) { return drawn.indexOf(name) >= 0 }
-    function drawnSource(name) { return ":/assets/icons/" + name + ".svg" }
-
     // Icons of the four destinations, unselected / selected.
     readonly property string recipes: "noodle_bowl_outline"
     readonly property string recipesSelected: "noodle_bowl"
