@@ -54,13 +54,18 @@ Item {
         function test_layoutSwitchesAt700() {
             var shell = createTemporaryObject(shellComponent, testRoot)
             var rail = findNamed(shell, "navigationRail")
-            var bar = findNamed(shell, "navigationBar")
-            verify(rail && bar)
+            verify(rail)
+            compare(findNamed(shell, "navigationBar"), null, "the bar is built only once it is needed")
             var widths = [[1000, true], [700, true], [699, false], [360, false], [700, true]]
             for (var i = 0; i < widths.length; ++i) {
                 testRoot.width = widths[i][0]
                 compare(rail.visible, widths[i][1], "rail at " + widths[i][0])
-                compare(bar.visible, !widths[i][1], "bar at " + widths[i][0])
+                var bar = findNamed(shell, "navigationBar")
+                if (widths[i][1])
+                    verify(!bar || !bar.parent.visible, "no bar at " + widths[i][0])
+                else
+                    verify(bar && bar.visible && bar.parent.visible && bar.height > 0,
+                           "bar at " + widths[i][0])
             }
             testRoot.width = 1000
         }
@@ -81,7 +86,9 @@ Item {
         function test_shoppingBadgeFollowsOpenItems() {
             var shell = createTemporaryObject(shellComponent, testRoot)
             var railItem = shoppingItem(findNamed(shell, "navigationRail"))
+            testRoot.width = 600
             var barItem = shoppingItem(findNamed(shell, "navigationBar"))
+            testRoot.width = 1000
             verify(railItem && barItem)
             compare(railItem.badge, 0)
             ShoppingList.addAll(["Nori"], "")

@@ -2,12 +2,15 @@ import QtQuick
 import Brothwell
 
 // The navigation shell: the four tabs, each built the first time it is shown and then kept
-// alive, with a navigation rail on windows 700 wide or more and a bottom bar below that.
+// alive, with a navigation rail on windows 700 wide or more and a bottom bar below that (built
+// the first time the window is that narrow).
 // Switching layouts keeps every tab as it was.
 FocusScope {
     id: root
 
-    readonly property bool wide: width >= 700
+    // The width from which the rail replaces the bottom bar.
+    readonly property real wideFrom: 700
+    readonly property bool wide: width >= wideFrom
     readonly property var destinations: [
         { label: "Recipes", icon: Icons.recipes, selectedIcon: Icons.recipesSelected },
         { label: "Sauces", icon: Icons.sauces, selectedIcon: Icons.saucesSelected },
@@ -88,15 +91,20 @@ FocusScope {
         }
     }
 
-    NavigationBar {
+    // The bottom bar of narrow windows: built the first time the window is narrow, then kept.
+    Loader {
         id: bar
-        objectName: "navigationBar"
         visible: !root.wide
-        height: visible ? implicitHeight : 0
+        active: false
+        height: visible && item ? item.implicitHeight : 0
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        destinations: root.destinations
-        badges: root.badges
-        currentIndex: Router.currentTab
-        onActivated: (index) => Router.selectTab(index)
+        sourceComponent: NavigationBar {
+            objectName: "navigationBar"
+            destinations: root.destinations
+            badges: root.badges
+            currentIndex: Router.currentTab
+            onActivated: (index) => Router.selectTab(index)
+        }
     }
+    onWidthChanged: if (width > 0 && width < wideFrom) bar.active = true
 }
