@@ -192,6 +192,9 @@ Item {
             compare(banner.color, Theme.errorContainer)
             const go = findChild(banner, "timeUpGo")
             compare(go.text, "Go to step 3")
+            // The banners' column makes room for the new one in its next polish; until then the
+            // running-timers strip below it still lies over the banner and takes the click.
+            waitForItemPolished(findChild(cook.view, "timeUpBanners"))
             mouseClick(go)
             tryCompare(cook.state, "currentStep", 2)
             tryVerify(() => findChild(cook.view, "timeUpBanner") === null)
