@@ -8,6 +8,7 @@
 #include "core/router.h"
 #include "core/theme.h"
 #include "data/catalog_repository.h"
+#include "app_window.h"
 #include "entry.h"
 #include "fakes/fake_notifications.h"
 #include "fakes/fake_platform.h"
@@ -176,13 +177,7 @@ void TestCookMode::start() {
             QStringLiteral(BROTHWELL_FIXTURES_DIR "/catalog/cook/recipes.json"),
             QStringLiteral(BROTHWELL_FIXTURES_DIR "/catalog/cook/sauces.json"));
     };
-    BrothwellApp::StartError error;
-    m_app = BrothwellApp::main(std::move(options), &error);
-    QVERIFY2(m_app, qPrintable(error.message));
-    m_app->window()->resize(1280, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
-    m_app->window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    startAppWindow(m_app, std::move(options));
 }
 
 void TestCookMode::stop() {

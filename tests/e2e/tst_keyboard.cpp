@@ -7,6 +7,7 @@
 #include "application/theme_mode_controller.h"
 #include "core/router.h"
 #include "core/theme.h"
+#include "app_window.h"
 #include "entry.h"
 #include "services/fake_system_appearance.h"
 #include "window_items.h"
@@ -84,13 +85,9 @@ void TestKeyboard::cleanup() {
 void TestKeyboard::start() {
     BrothwellApp::Options options;
     options.appearance = std::make_unique<FakeSystemAppearance>();
-    BrothwellApp::StartError error;
-    m_app = BrothwellApp::main(std::move(options), &error);
-    QVERIFY2(m_app, qPrintable(error.message));
-    m_app->window()->resize(1280, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
-    m_app->window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    startAppWindow(m_app, std::move(options));
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(shownNamed(QStringLiteral("searchField")), 10000);
 }
 

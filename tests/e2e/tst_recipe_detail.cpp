@@ -8,6 +8,7 @@
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
+#include "app_window.h"
 #include "entry.h"
 #include "services/fake_system_appearance.h"
 #include "window_items.h"
@@ -72,13 +73,7 @@ void TestRecipeDetail::cleanup() {
 void TestRecipeDetail::start() {
     BrothwellApp::Options options;
     options.appearance = std::make_unique<FakeSystemAppearance>();
-    BrothwellApp::StartError error;
-    m_app = BrothwellApp::main(std::move(options), &error);
-    QVERIFY2(m_app, qPrintable(error.message));
-    m_app->window()->resize(1280, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
-    m_app->window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    startAppWindow(m_app, std::move(options));
 }
 
 void TestRecipeDetail::reveal(QQuickItem *item) {
