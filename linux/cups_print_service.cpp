@@ -1,5 +1,6 @@
 #include "cups_print_service.h"
 
+#include <QLibrary>
 #include <QPointer>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -7,14 +8,76 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
+// libcups, opened the first time printing is asked for: the library and what it pulls in
+// (TLS, DNS-SD, Kerberos) stay out of the start of the application.
+struct Cups {
+    decltype(&::cupsGetDests2) getDests2 = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsAddOption) addOption = nullptr;
+    decltype(&::cupsFreeOptions) freeOptions = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::cupsCreateJob) createJob = nullptr;
+    decltype(&::cupsStartDocument) startDocument = nullptr;
+    decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&::cupsFinishDocument) finishDocument = nullptr;
+    decltype(&::cupsCancelJob2) cancelJob2 = nullptr;
+    QString error; // why the library is not usable; empty when it is
+
+    // The loaded library, or null with `*why` set. Safe on any thread.
+    static const Cups *get(QString *why) {
+        static Cups cups;
+        static std::once_flag once;
+        std::call_once(once, [] { cups.load(); });
+        if (!cups.error.isEmpty()) {
+            if (why)
+                *why = cups.error;
+            return nullptr;
+        }
+        return &cups;
+    }
+
+private:
+    template <typename F> void resolve(QLibrary &library, F &function, const char *name) {
+        function = reinterpret_cast<F>(library.resolve(name));
+        if (!function && error.isEmpty())
+            error = QStringLiteral("the print system's library lacks ") + QString::fromUtf8(name);
+    }
+
+    void load() {
+        // Never unloaded: the library lives as long as the process.
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load()) {
+            error = QStringLiteral("the print system's library cannot be loaded: ") +
+                    library.errorString();
+            return;
+        }
+        resolve(library, getDests2, "cupsGetDests2");
+        resolve(library, freeDests, "cupsFreeDests");
+        resolve(library, getOption, "cupsGetOption");
+        resolve(library, addOption, "cupsAddOption");
+        resolve(library, freeOptions, "cupsFreeOptions");
+        resolve(library, lastErrorString, "cupsLastErrorString");
+        resolve(library, createJob, "cupsCreateJob");
+        resolve(library, startDocument, "cupsStartDocument");
+        resolve(library, writeRequestData, "cupsWriteRequestData");
+        resolve(library, finishDocument, "cupsFinishDocument");
+        resolve(library, cancelJob2, "cupsCancelJob2");
+    }
+};
+
 struct Destinations {
+    const Cups &cups;
     cups_dest_t *dests = nullptr;
     int count = 0;
-    Destinations() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests); }
-    ~Destinations() { cupsFreeDests(count, dests); }
+    explicit Destinations(const Cups &c) : cups(c) {
+        count = cups.getDests2(CUPS_HTTP_DEFAULT, &dests);
+    }
+    ~Destinations() { cups.freeDests(count, dests); }
     Destinations(const Destinations &) = delete;
     Destinations &operator=(const Destinations &) = delete;
 };
@@ -31,13 +94,19 @@ CupsPrintService::CupsPrintService(std::function<PrintDialog *()> dialog, QObjec
     : QObject(parent), m_dialog(std::move(dialog)) {}
 
 QList<PrintDestination> CupsPrintService::destinations() {
-    Destinations all;
+    QString why;
+    const Cups *cups = Cups::get(&why);
+    if (!cups) {
+        qWarning("No printers: %s", qPrintable(why));
+        return {};
+    }
+    Destinations all(*cups);
     QList<PrintDestination> list;
     for (int i = 0; i < all.count; ++i) {
         const cups_dest_t &d = all.dests[i];
         if (d.instance) // instances are option presets of a queue already listed
             continue;
-        const char *info = cupsGetOption("printer-info", d.num_options, d.options);
+        const char *info = cups->getOption("printer-info", d.num_options, d.options);
         PrintDestination destination;
         destination.name = QString::fromUtf8(d.name);
         destination.description =
@@ -56,38 +125,42 @@ QList<PrintDestination> CupsPrintService::destinations() {
 
 QString CupsPrintService::submit(const QString &title, const QByteArray &pdf,
                                  const PrintChoice &choice) {
+    QString why;
+    const Cups *cups = Cups::get(&why);
+    if (!cups)
+        return why;
     const QByteArray name = choice.destination.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     cups_option_t *options = nullptr;
     int count = 0;
-    count = cupsAddOption("copies", QByteArray::number(choice.copies).constData(), count, &options);
+    count = cups->addOption("copies", QByteArray::number(choice.copies).constData(), count, &options);
     if (!choice.pageRanges.isEmpty())
         count =
-            cupsAddOption("page-ranges", choice.pageRanges.toLatin1().constData(), count, &options);
+            cups->addOption("page-ranges", choice.pageRanges.toLatin1().constData(), count, &options);
 
     const auto failure = [&](const char *what) {
-        cupsFreeOptions(count, options);
+        cups->freeOptions(count, options);
         return QString::fromUtf8(what) + QStringLiteral(": ") +
-               QString::fromUtf8(cupsLastErrorString());
+               QString::fromUtf8(cups->lastErrorString());
     };
     const int job =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), count, options);
+        cups->createJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), count, options);
     if (job <= 0)
         return failure("the print job could not be created");
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(),
+    if (cups->startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(),
                           CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cups->cancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return failure("the document could not be sent");
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) !=
+    if (cups->writeRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) !=
         HTTP_STATUS_CONTINUE) {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cups->finishDocument(CUPS_HTTP_DEFAULT, name.constData());
+        cups->cancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return failure("the document could not be sent");
     }
-    if (!ippStatusIsSuccess(cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData())))
+    if (!ippStatusIsSuccess(cups->finishDocument(CUPS_HTTP_DEFAULT, name.constData())))
         return failure("the print system did not accept the document");
-    cupsFreeOptions(count, options);
+    cups->freeOptions(count, options);
     return {};
 }
 

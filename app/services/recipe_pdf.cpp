@@ -1,631 +1,63 @@
-// The recipe document, drawn with cairo's PDF surface and laid out with Pango. Cairo sets the
-// document information (title, author, creation date) and embeds the TrueType fonts as subsets.
+// The recipe document and the cookbook, built by the document builder module. The module is
+// opened the first time a document is asked for and stays loaded; its libraries (cairo, Pango)
+// never weigh on the start of the application.
 #include "recipe_export.h"
 
-#include "core/amount_scaling.h"
-#include "core/app_links.h"
-#include "core/keep_together.h"
-#include "core/strings.h"
 #include "domain/catalog.h"
-#include "domain/recipe.h"
-#include "domain/sauce.h"
+#include "services/pdf_builder/recipe_document_module.h"
 
-#include <QBuffer>
-#include <QDateTime>
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
-#include <QLocale>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cairo-pdf.h>
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
+#include <dlfcn.h>
 
-#include <cmath>
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Page geometry in points.
-constexpr double kPageWidth = 612;
-constexpr double kPageHeight = 792;
-constexpr double kMargin = 40;
-constexpr double kContentWidth = kPageWidth - 2 * kMargin;
-constexpr double kMm = 72.0 / 25.4;
-
-constexpr double kPhotoSize = 170;
-constexpr double kPhotoGap = 20;
-constexpr double kPhotoRadius = 8;
-// Pixels across the embedded photo: about 250 dpi at 170 pt.
-constexpr int kPhotoPixels = 600;
-constexpr double kFooterGap = 12; // between the body and the footer
-
-constexpr double kStepNumberWidth = 20;
-constexpr double kBulletInset = 5 * kMm;
-constexpr double kBulletSize = 2 * kMm;
-constexpr double kBulletDrop = 1.5 * kMm;
-constexpr double kBulletTextGap = 2 * kMm;
-constexpr double kBulletSpaceBelow = 2 * kMm;
-constexpr double kParagraphSpaceBelow = 5 * kMm;
-constexpr double kStepSpaceBelow = 6;
-
-struct Rgb {
-    double r, g, b;
+struct DocumentBuilder {
+    BuildRecipePdfEntry recipe = nullptr;
+    BuildCookbookPdfEntry cookbook = nullptr;
+    QString error; // why there is no builder; empty when there is one
 };
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kAccent{179 / 255.0, 38 / 255.0, 30 / 255.0};
-constexpr Rgb kAlcoholFill{253 / 255.0, 231 / 255.0, 228 / 255.0};
-constexpr Rgb kFooterGrey{97 / 255.0, 97 / 255.0, 97 / 255.0};
 
-struct TextStyle {
-    bool bold;
-    double size;
-    Rgb colour;
-    double lineSpacing = 0;
-};
-const TextStyle kTitle{true, 22, kBlack};
-const TextStyle kBody{false, 11, kBlack, 2};
-const TextStyle kHeading{true, 14, kAccent};
-const TextStyle kStepNumber{true, 11, kBlack};
-const TextStyle kAlcoholNote{false, 9.5, kBlack};
-const TextStyle kFooter{false, 8, kFooterGrey};
-
-template <typename T, void (*Free)(T *)> struct Deleter {
-    void operator()(T *p) const {
-        if (p)
-            Free(p);
-    }
-};
-void unrefObject(void *object) {
-    g_object_unref(object);
-}
-template <typename T> using GObjectPtr = std::unique_ptr<T, Deleter<void, unrefObject>>;
-using SurfacePtr =
-    std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using CairoPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
-using FontDescriptionPtr =
-    std::unique_ptr<PangoFontDescription,
-                    Deleter<PangoFontDescription, pango_font_description_free>>;
-using LayoutPtr = std::shared_ptr<PangoLayout>;
-
-void setColour(cairo_t *cr, Rgb c) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
-
-void roundedRect(cairo_t *cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-// The two Roboto faces from the asset bundle, known to a private fontconfig configuration so
-// that nothing of the desktop's fonts takes part. Pango reads fonts from files, so the bytes are
-// written to a private temporary folder that lives as long as the document is being built.
-class DocumentFonts final {
-public:
-    // Empty on success, else the reason.
-    QString load() {
-        if (!m_dir.isValid())
-            return u"no temporary folder for the fonts: "_s + m_dir.errorString();
-        m_config.reset(FcConfigCreate());
-        for (const QString &name : {u"Roboto-Regular.ttf"_s, u"Roboto-Bold.ttf"_s}) {
-            const QString asset = u"assets/fonts/"_s + name;
-            QFile source(u":/"_s + asset);
-            if (!source.open(QIODevice::ReadOnly))
-                return u"the font "_s + asset + u" cannot be loaded"_s;
-            const QByteArray bytes = source.readAll();
-            const QString path = m_dir.filePath(name);
-            QFile copy(path);
-            if (bytes.isEmpty() || !copy.open(QIODevice::WriteOnly) ||
-                copy.write(bytes) != bytes.size() || !copy.flush())
-                return u"the font "_s + asset + u" cannot be loaded"_s;
-            copy.close();
-            if (!FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8 *>(
-                                                            QFile::encodeName(path).constData())))
-                return u"the font "_s + asset + u" is not a usable font"_s;
-        }
-        m_map.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-        if (!m_map)
-            return u"no font map for the document"_s;
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_map.get()), m_config.get());
+// The folder of the library this code is in: the module is installed beside it.
+QString ownFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&ownFolder), &info) == 0 || !info.dli_fname)
         return {};
-    }
-
-    [[nodiscard]] PangoFontMap *map() const { return PANGO_FONT_MAP(m_map.get()); }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<FcConfig, Deleter<FcConfig, FcConfigDestroy>> m_config;
-    GObjectPtr<PangoFontMap> m_map;
-};
-
-// The photo cropped to a square from its centre (cover), scaled for print, with a JPEG copy for
-// the PDF so that the document stays small. Null when the bytes are no picture.
-struct Photo {
-    SurfacePtr surface;
-};
-
-Photo loadPhoto(const QString &asset) {
-    QFile file(u":/"_s + asset);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QImage image = QImage::fromData(file.readAll());
-    if (image.isNull())
-        return {};
-    const int side = std::min(image.width(), image.height());
-    image = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
-    if (side > kPhotoPixels)
-        image = image.scaled(kPhotoPixels, kPhotoPixels, Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    // Opaque: cairo's RGB24 has the same memory layout as Qt's RGB32.
-    image = image.convertToFormat(QImage::Format_RGB32);
-
-    SurfacePtr surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width(), image.height()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return {};
-    cairo_surface_flush(surface.get());
-    unsigned char *data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(data + qsizetype(y) * stride, image.constScanLine(y),
-                    size_t(image.width()) * 4);
-    cairo_surface_mark_dirty(surface.get());
-
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG", 90)) {
-        auto *copy = static_cast<unsigned char *>(std::malloc(size_t(jpeg.size())));
-        if (copy) {
-            std::memcpy(copy, jpeg.constData(), size_t(jpeg.size()));
-            cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, copy,
-                                        (unsigned long)jpeg.size(), std::free, copy);
-        }
-    }
-    return {std::move(surface)};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-// One unit of the page flow: a line of text, or the header block. A piece moves to the next
-// page whole; the gap above it is dropped at the top of a page.
-struct Piece {
-    double gapBefore = 0;
-    double height = 0;
-    double spaceAfter = 0;
-    // How many of the following pieces must share this piece's page (as far as a page can hold
-    // them): `keepNext` always, `preferNext` unless keeping it would cost a page at the end.
-    int keepNext = 0;
-    int preferNext = 0;
-    std::function<void(cairo_t *, double top)> draw;
-};
-
-class DocumentLayout final {
-public:
-    explicit DocumentLayout(PangoContext *context) : m_context(context) {}
-
-    LayoutPtr layout(const QString &text, const TextStyle &style, double width,
-                     bool justify = false) const {
-        LayoutPtr layout(pango_layout_new(m_context), g_object_unref);
-        FontDescriptionPtr font(pango_font_description_new());
-        pango_font_description_set_family(font.get(), "Roboto");
-        pango_font_description_set_weight(font.get(),
-                                          style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_size(font.get(), int(std::lround(style.size * PANGO_SCALE)));
-        pango_layout_set_font_description(layout.get(), font.get());
-        pango_layout_set_width(layout.get(), int(width * PANGO_SCALE));
-        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_spacing(layout.get(), int(style.lineSpacing * PANGO_SCALE));
-        pango_layout_set_justify(layout.get(), justify);
-        // No line break inside a number range or between a number and its unit.
-        const QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
-        pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
-        return layout;
-    }
-
-    static double height(PangoLayout *layout) {
-        int w = 0;
-        int h = 0;
-        pango_layout_get_size(layout, &w, &h);
-        return double(h) / PANGO_SCALE;
-    }
-
-    static void drawLayout(cairo_t *cr, PangoLayout *layout, const TextStyle &style, double x,
-                           double y) {
-        setColour(cr, style.colour);
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, layout);
-    }
-
-    // One piece per line of the text, so that a long text may continue on the next page.
-    // `marker` is drawn beside the first line (a bullet or a step number).
-    void addText(std::vector<Piece> &pieces, const LayoutPtr &layout, const TextStyle &style,
-                 double x, double gapBefore, double spaceAfter,
-                 std::function<void(cairo_t *, double top)> marker = {}) const {
-        struct Line {
-            double top;
-            double bottom;
-            double baseline;
-        };
-        std::vector<Line> lines;
-        PangoLayoutIter *iter = pango_layout_get_iter(layout.get());
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-            lines.push_back({double(logical.y) / PANGO_SCALE,
-                             double(logical.y + logical.height) / PANGO_SCALE,
-                             double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE});
-        } while (pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
-
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const bool first = i == 0;
-            const bool last = i + 1 == lines.size();
-            const Line line = lines[i];
-            Piece piece;
-            piece.gapBefore = first ? gapBefore : 0;
-            // Down to the next line's top, so that the line spacing stays between lines.
-            piece.height = (last ? line.bottom : lines[i + 1].top) - line.top;
-            piece.spaceAfter = last ? spaceAfter : 0;
-            // A paragraph's first line never stays alone at the foot of a page.
-            piece.keepNext = first && !last ? 1 : 0;
-            piece.draw = [layout, style, x, line, i, marker](cairo_t *cr, double top) {
-                if (i == 0 && marker)
-                    marker(cr, top);
-                setColour(cr, style.colour);
-                cairo_move_to(cr, x, top + line.baseline - line.top);
-                pango_cairo_show_layout_line(cr,
-                                             pango_layout_get_line_readonly(layout.get(), int(i)));
-            };
-            pieces.push_back(std::move(piece));
-        }
-    }
-
-    void addHeading(std::vector<Piece> &pieces, const QString &text, double gapBefore) const {
-        addText(pieces, layout(text, kHeading, kContentWidth), kHeading, kMargin, gapBefore, 0);
-        // A heading stays with the first two lines of what it heads.
-        pieces.back().keepNext = 2;
-    }
-
-    void addBullets(std::vector<Piece> &pieces, const QStringList &items, double gapBefore) const {
-        const double textX = kMargin + kBulletInset + kBulletSize + kBulletTextGap;
-        bool first = true;
-        for (const QString &item : items) {
-            const auto marker = [](cairo_t *cr, double top) {
-                setColour(cr, kAccent);
-                cairo_new_path(cr);
-                cairo_arc(cr, kMargin + kBulletInset + kBulletSize / 2,
-                          top + kBulletDrop + kBulletSize / 2, kBulletSize / 2, 0, 2 * M_PI);
-                cairo_fill(cr);
-            };
-            addText(pieces, layout(item, kBody, kContentWidth - (textX - kMargin)), kBody, textX,
-                    first ? gapBefore : 0, kBulletSpaceBelow, marker);
-            first = false;
-        }
-        // An empty list still takes its gap, as an empty column would.
-        if (items.isEmpty() && gapBefore > 0)
-            pieces.push_back({gapBefore, 0, 0, 0, 0, {}});
-    }
-
-    // The pieces from `from` on stay together with the first two lines after them (a sauce's
-    // list with the start of its method), unless that costs the document a page.
-    static void preferTogether(std::vector<Piece> &pieces, std::size_t from) {
-        for (std::size_t i = from; i < pieces.size(); ++i)
-            pieces[i].preferNext = std::max(pieces[i].preferNext, i + 1 < pieces.size() ? 1 : 2);
-    }
-
-    void addParagraph(std::vector<Piece> &pieces, const QString &text, double gapBefore) const {
-        addText(pieces, layout(text, kBody, kContentWidth, true), kBody, kMargin, gapBefore,
-                kParagraphSpaceBelow);
-    }
-
-    void addSteps(std::vector<Piece> &pieces, const QStringList &steps, double gapBefore) const {
-        for (qsizetype i = 0; i < steps.size(); ++i) {
-            const LayoutPtr number = layout(S::stepNumber(i + 1), kStepNumber, kStepNumberWidth);
-            const LayoutPtr text = layout(steps.at(i), kBody, kContentWidth - kStepNumberWidth);
-            // Number and text share the first line's top; both are 11 pt, so their first
-            // baselines meet.
-            const auto marker = [number](cairo_t *cr, double top) {
-                drawLayout(cr, number.get(), kStepNumber, kMargin, top);
-            };
-            addText(pieces, text, kBody, kMargin + kStepNumberWidth, i == 0 ? gapBefore : 0,
-                    kStepSpaceBelow, marker);
-        }
-        if (steps.isEmpty() && gapBefore > 0)
-            pieces.push_back({gapBefore, 0, 0, 0, 0, {}});
-    }
-
-    // The photo (when there is one) beside the title column, placed once at the top.
-    Piece header(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol,
-                 ScaleFactor scale, std::shared_ptr<Photo> photo) const {
-        const double columnX = photo ? kMargin + kPhotoSize + kPhotoGap : kMargin;
-        const double columnWidth = kContentWidth - (columnX - kMargin);
-
-        struct Placed {
-            LayoutPtr layout;
-            TextStyle style;
-            double x;
-            double y;
-        };
-        std::vector<Placed> texts;
-        double y = 0;
-        const auto place = [&](const QString &text, const TextStyle &style, double gap) {
-            y += gap;
-            LayoutPtr l = layout(text, style, columnWidth);
-            texts.push_back({l, style, columnX, y});
-            y += height(l.get());
-        };
-        place(recipe.name, kTitle, 0);
-        place(recipe.category + u" \u00B7 "_s + recipe.protein, kBody, 4);
-        if (!scale.isOne())
-            place(S::amountsScaled(scale), kBody, 4);
-        if (sauce)
-            place(u"Master sauce: "_s + sauce->name, kBody, 4);
-        double boxTop = -1;
-        double boxHeight = 0;
-        if (!alcohol.isEmpty()) {
-            constexpr double inset = 8;
-            y += 10;
-            boxTop = y;
-            y += inset;
-            LayoutPtr l = layout(S::alcoholWarningTitle(alcohol) + u". "_s + S::alcoholAdvice(),
-                                 kAlcoholNote, columnWidth - 2 * inset);
-            texts.push_back({l, kAlcoholNote, columnX + inset, y});
-            y += height(l.get()) + inset;
-            boxHeight = y - boxTop;
-        }
-
-        Piece piece;
-        piece.height = photo ? std::max(kPhotoSize, y) : y;
-        piece.draw = [=](cairo_t *cr, double top) {
-            if (photo && photo->surface) {
-                const double scale =
-                    kPhotoSize / cairo_image_surface_get_width(photo->surface.get());
-                cairo_save(cr);
-                roundedRect(cr, kMargin, top, kPhotoSize, kPhotoSize, kPhotoRadius);
-                cairo_clip(cr);
-                cairo_translate(cr, kMargin, top);
-                cairo_scale(cr, scale, scale);
-                cairo_set_source_surface(cr, photo->surface.get(), 0, 0);
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-                cairo_paint(cr);
-                cairo_restore(cr);
-            }
-            if (boxTop >= 0) {
-                setColour(cr, kAlcoholFill);
-                roundedRect(cr, columnX, top + boxTop, columnWidth, boxHeight, 6);
-                cairo_fill(cr);
-            }
-            for (const Placed &t : texts)
-                drawLayout(cr, t.layout.get(), t.style, t.x, top + t.y);
-        };
-        return piece;
-    }
-
-    // The footer of one page: the product line at the left, "{page}/{pages}" at the right,
-    // centred on each other vertically.
-    void drawFooter(cairo_t *cr, int page, int pages) const {
-        const LayoutPtr left =
-            layout(u"Brothwell \u00B7 "_s + AppLinks::productPage(), kFooter, kContentWidth);
-        const LayoutPtr right = layout(S::pageOfPages(page, pages), kFooter, kContentWidth);
-        pango_layout_set_alignment(right.get(), PANGO_ALIGN_RIGHT);
-        const double bottom = kPageHeight - kMargin;
-        const double h = std::max(height(left.get()), height(right.get()));
-        drawLayout(cr, left.get(), kFooter, kMargin, bottom - (h + height(left.get())) / 2);
-        drawLayout(cr, right.get(), kFooter, kMargin, bottom - (h + height(right.get())) / 2);
-    }
-
-    [[nodiscard]] double footerHeight() const {
-        return height(layout(u"Brothwell 1/1"_s, kFooter, kContentWidth).get());
-    }
-
-private:
-    PangoContext *m_context;
-};
-
-// Page breaks: the index of the first piece of every page. With `preferred`, the preferNext
-// wishes count as well as the keepNext rules.
-std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageBody, bool preferred,
-                                  QString *error) {
-    std::vector<std::size_t> starts{0};
-    double y = 0;
-    bool pageEmpty = true;
-    const auto keep = [&](std::size_t i) {
-        return std::max(pieces[i].keepNext, preferred ? pieces[i].preferNext : 0);
-    };
-    // The height from the top of piece i down to the end of the run it keeps with.
-    const auto keptHeight = [&](std::size_t i) {
-        double h = pieces[i].height;
-        std::size_t last = std::min(pieces.size() - 1, i + std::size_t(keep(i)));
-        for (std::size_t j = i + 1; j <= last; ++j) {
-            h += pieces[j - 1].spaceAfter + pieces[j].gapBefore + pieces[j].height;
-            last = std::max(last, std::min(pieces.size() - 1, j + std::size_t(keep(j))));
-        }
-        return h;
-    };
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece &p = pieces[i];
-        if (p.height > pageBody) {
-            *error = u"a part of the document is taller than a page"_s;
-            return {};
-        }
-        const double top = pageEmpty ? 0 : y + p.gapBefore;
-        const double needed = std::min(keptHeight(i), pageBody);
-        if (!pageEmpty && top + needed > pageBody) {
-            starts.push_back(i);
-            y = 0;
-        } else {
-            y = top;
-        }
-        y += p.height + p.spaceAfter;
-        pageEmpty = false;
-    }
-    return starts;
+DocumentBuilder loadBuilder() {
+    const QString folder = ownFolder();
+    if (folder.isEmpty())
+        return {nullptr, nullptr, u"the document builder cannot be found"_s};
+    const QByteArray path =
+        QFile::encodeName(folder + u'/' + QString::fromLatin1(kDocumentBuilderModule));
+    // Never closed: the entries stay valid for the life of the process.
+    void *module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return {nullptr, nullptr,
+                u"the document builder cannot be loaded: "_s + QString::fromLocal8Bit(dlerror())};
+    DocumentBuilder builder;
+    builder.recipe =
+        reinterpret_cast<BuildRecipePdfEntry>(dlsym(module, "brothwell_build_recipe_pdf"));
+    builder.cookbook =
+        reinterpret_cast<BuildCookbookPdfEntry>(dlsym(module, "brothwell_build_cookbook_pdf"));
+    if (!builder.recipe || !builder.cookbook)
+        return {nullptr, nullptr,
+                u"the document builder is incomplete: "_s + QFile::decodeName(path)};
+    return builder;
 }
 
-// The height used on the page that starts at piece `from` and ends before `end`.
-double pageFill(const std::vector<Piece> &pieces, std::size_t from, std::size_t end) {
-    double y = 0;
-    for (std::size_t i = from; i < end; ++i)
-        y += (i == from ? 0 : pieces[i].gapBefore) + pieces[i].height + pieces[i].spaceAfter;
-    return y;
-}
-
-// The page breaks with every wish kept, unless that leaves a last page with little on it that
-// letting a wish go would spare.
-std::vector<std::size_t> pageBreaks(const std::vector<Piece> &pieces, double pageBody,
-                                    QString *error) {
-    std::vector<std::size_t> strict = paginate(pieces, pageBody, true, error);
-    if (strict.size() < 2)
-        return strict;
-    const bool lastPageShort = pageFill(pieces, strict.back(), pieces.size()) < pageBody / 4;
-    if (!lastPageShort)
-        return strict;
-    std::vector<std::size_t> relaxed = paginate(pieces, pageBody, false, error);
-    return relaxed.size() < strict.size() ? relaxed : strict;
-}
-
-cairo_status_t appendBytes(void *closure, const unsigned char *data, unsigned int length) {
-    static_cast<QByteArray *>(closure)->append(reinterpret_cast<const char *>(data),
-                                               qsizetype(length));
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// "2026-12-14T09:30:00+01:00", the form cairo takes for the creation date.
-QByteArray isoLocalTime(const QDateTime &now) {
-    const int offset = now.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    const QString zone =
-        QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    return (now.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s) + zone).toLatin1();
-}
-
-} // namespace
-
-namespace {
-
-// A PDF document under construction: the fonts, the cairo surface writing into `bytes`, the
-// Pango context with the document's settings and the layout helper.
-class DocumentBuilder final {
-public:
-    // Empty on success, else the reason.
-    QString start(const QString &title) {
-        if (QString error = m_fonts.load(); !error.isEmpty())
-            return error;
-        m_surface.reset(
-            cairo_pdf_surface_create_for_stream(appendBytes, &m_bytes, kPageWidth, kPageHeight));
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                       title.toUtf8().constData());
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Brothwell");
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATOR, "Brothwell");
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
-                                       isoLocalTime(QDateTime::currentDateTime()).constData());
-        m_cr.reset(cairo_create(m_surface.get()));
-
-        m_context.reset(pango_font_map_create_context(m_fonts.map()));
-        pango_cairo_context_set_resolution(m_context.get(), 72);
-        cairo_font_options_t *options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(m_context.get(), options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(m_context.get(), FALSE);
-        m_doc = std::make_unique<DocumentLayout>(m_context.get());
-        return {};
-    }
-
-    [[nodiscard]] const DocumentLayout &doc() const { return *m_doc; }
-    [[nodiscard]] cairo_t *cr() const { return m_cr.get(); }
-    [[nodiscard]] cairo_surface_t *surface() const { return m_surface.get(); }
-    [[nodiscard]] double pageBody() const {
-        return kPageHeight - 2 * kMargin - m_doc->footerHeight() - kFooterGap;
-    }
-
-    // Draws pieces [from, end) on the current page.
-    void drawPieces(const std::vector<Piece> &pieces, std::size_t from, std::size_t end) const {
-        double y = 0;
-        for (std::size_t i = from; i < end; ++i) {
-            const Piece &p = pieces[i];
-            if (i != from)
-                y += p.gapBefore;
-            if (p.draw)
-                p.draw(m_cr.get(), kMargin + y);
-            y += p.height + p.spaceAfter;
-        }
-    }
-
-    // Ends the current page, with the footer when `page` is not 0.
-    void endPage(int page, int pages) const {
-        if (page > 0)
-            m_doc->drawFooter(m_cr.get(), page, pages);
-        cairo_show_page(m_cr.get());
-    }
-
-    RecipePdfResult finish() {
-        const cairo_status_t drawn = cairo_status(m_cr.get());
-        m_cr.reset();
-        cairo_surface_finish(m_surface.get());
-        const cairo_status_t finished = cairo_surface_status(m_surface.get());
-        if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
-            return {{},
-                    u"the document could not be written: "_s +
-                        QString::fromUtf8(cairo_status_to_string(
-                            drawn != CAIRO_STATUS_SUCCESS ? drawn : finished))};
-        return {m_bytes, {}};
-    }
-
-private:
-    DocumentFonts m_fonts;
-    QByteArray m_bytes;
-    SurfacePtr m_surface;
-    CairoPtr m_cr;
-    GObjectPtr<PangoContext> m_context;
-    std::unique_ptr<DocumentLayout> m_doc;
-};
-
-// The single-recipe layout: the header block, then ingredients, master sauce, steps and tip.
-std::vector<Piece> recipeBody(const DocumentLayout &doc, const RecipeDocumentInput &input,
-                              std::shared_ptr<Photo> photo) {
-    const Recipe &recipe = input.recipe;
-    const Sauce *sauce = input.saucePtr();
-    std::vector<Piece> pieces;
-    pieces.push_back(doc.header(recipe, sauce, input.alcohol, input.scale, std::move(photo)));
-    doc.addHeading(pieces, u"Ingredients"_s, 16);
-    doc.addBullets(pieces, scaleIngredients(recipe.ingredients, input.scale), 4);
-    if (sauce) {
-        doc.addHeading(pieces, u"Master sauce: "_s + sauce->name, 12);
-        const std::size_t sauceList = pieces.size();
-        doc.addBullets(pieces, sauce->ingredients, 4);
-        if (!sauce->instructions.isEmpty())
-            DocumentLayout::preferTogether(pieces, sauceList);
-        double gap = 4;
-        for (const QString &instruction : sauce->instructions) {
-            doc.addParagraph(pieces, instruction, gap);
-            gap = 0;
-        }
-    }
-    doc.addHeading(pieces, u"Steps"_s, 12);
-    doc.addSteps(pieces, recipe.instructions, 4);
-    if (!recipe.tip.isEmpty()) {
-        doc.addHeading(pieces, u"Chef's tip"_s, 10);
-        doc.addParagraph(pieces, recipe.tip, 4);
-    }
-    return pieces;
-}
-
-std::shared_ptr<Photo> recipePhoto(const Recipe &recipe) {
-    if (Photo loaded = loadPhoto(recipe.imageAsset()); loaded.surface)
-        return std::make_shared<Photo>(std::move(loaded));
-    return nullptr;
+const DocumentBuilder &documentBuilder() {
+    static DocumentBuilder builder;
+    static std::once_flag once;
+    std::call_once(once, [] { builder = loadBuilder(); });
+    return builder;
 }
 
 } // namespace
@@ -633,7 +65,7 @@ std::shared_ptr<Photo> recipePhoto(const Recipe &recipe) {
 RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &recipe) {
     const Sauce *sauce = catalog.sauce(recipe.sauceId);
     return {recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-            catalog.alcoholForRecipe(recipe)};
+            catalog.alcoholForRecipe(recipe), {}};
 }
 
 RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
@@ -643,168 +75,21 @@ RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
 }
 
 RecipePdfResult buildRecipePdf(const RecipeDocumentInput &input) {
-    DocumentBuilder builder;
-    if (QString error = builder.start(input.recipe.name); !error.isEmpty())
-        return {{}, error};
-    const std::vector<Piece> pieces = recipeBody(builder.doc(), input, recipePhoto(input.recipe));
-    QString error;
-    const std::vector<std::size_t> starts = pageBreaks(pieces, builder.pageBody(), &error);
-    if (starts.empty())
-        return {{}, error};
-    const int pages = int(starts.size());
-    for (int page = 0; page < pages; ++page) {
-        builder.drawPieces(pieces, starts[page],
-                           page + 1 < pages ? starts[page + 1] : pieces.size());
-        builder.endPage(page + 1, pages);
-    }
-    return builder.finish();
+    const DocumentBuilder &builder = documentBuilder();
+    if (!builder.recipe)
+        return {{}, builder.error};
+    RecipePdfResult result;
+    builder.recipe(input, result);
+    return result;
 }
-
-namespace {
-
-// Whether the recipe's photo decodes, found with a small decode that keeps nothing.
-bool photoDecodes(const Recipe &recipe) {
-    QFile file(u":/"_s + recipe.imageAsset());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&file);
-    reader.setScaledSize(QSize(16, 16));
-    return !reader.read().isNull();
-}
-
-QString destination(std::size_t index) {
-    return u"recipe-%1"_s.arg(index + 1);
-}
-
-// The contents: its heading, then one row per recipe, its name at the left and the page it
-// starts on at the right, the whole row a link to that page.
-std::vector<Piece> contentsPieces(const DocumentLayout &doc,
-                                  const QList<RecipeDocumentInput> &recipes,
-                                  const std::vector<int> &startPages) {
-    std::vector<Piece> pieces;
-    const LayoutPtr heading = doc.layout(u"Contents"_s, kTitle, kContentWidth);
-    pieces.push_back(
-        {0, DocumentLayout::height(heading.get()), 12, 1, 0, [heading](cairo_t *cr, double top) {
-             DocumentLayout::drawLayout(cr, heading.get(), kTitle, kMargin, top);
-         }});
-    constexpr double numberWidth = 40;
-    for (std::size_t i = 0; i < std::size_t(recipes.size()); ++i) {
-        const LayoutPtr name =
-            doc.layout(recipes.at(qsizetype(i)).recipe.name, kBody, kContentWidth - numberWidth);
-        const LayoutPtr number = doc.layout(QString::number(startPages[i]), kBody, numberWidth);
-        pango_layout_set_alignment(number.get(), PANGO_ALIGN_RIGHT);
-        const double height = DocumentLayout::height(name.get());
-        pieces.push_back(
-            {0, height, 6, 0, 0, [name, number, height, i](cairo_t *cr, double top) {
-                 const QByteArray attributes = u"rect=[%1 %2 %3 %4] dest='%5'"_s.arg(kMargin)
-                                                   .arg(top)
-                                                   .arg(kContentWidth)
-                                                   .arg(height)
-                                                   .arg(destination(i))
-                                                   .toLatin1();
-                 cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.constData());
-                 DocumentLayout::drawLayout(cr, name.get(), kBody, kMargin, top);
-                 DocumentLayout::drawLayout(cr, number.get(), kBody,
-                                            kMargin + kContentWidth - numberWidth, top);
-                 cairo_tag_end(cr, CAIRO_TAG_LINK);
-             }});
-    }
-    return pieces;
-}
-
-void drawTitlePage(const DocumentLayout &doc, cairo_t *cr, qsizetype recipes, const QDate &date) {
-    const TextStyle big{true, 32, kBlack};
-    const TextStyle line{false, 14, kBlack};
-    const LayoutPtr title = doc.layout(QString::fromUtf8(kCookbookTitle), big, kContentWidth);
-    const LayoutPtr count = doc.layout(S::cookbookRecipes(recipes), line, kContentWidth);
-    const LayoutPtr when = doc.layout(
-        QLocale(QLocale::English, QLocale::UnitedKingdom).toString(date, u"d MMMM yyyy"_s), line,
-        kContentWidth);
-    double y = kPageHeight / 3;
-    DocumentLayout::drawLayout(cr, title.get(), big, kMargin, y);
-    y += DocumentLayout::height(title.get()) + 16;
-    setColour(cr, kAccent);
-    cairo_rectangle(cr, kMargin, y, 120, 3);
-    cairo_fill(cr);
-    y += 3 + 16;
-    DocumentLayout::drawLayout(cr, count.get(), line, kMargin, y);
-    y += DocumentLayout::height(count.get()) + 4;
-    DocumentLayout::drawLayout(cr, when.get(), line, kMargin, y);
-}
-
-} // namespace
 
 RecipePdfResult buildCookbookPdf(const QList<RecipeDocumentInput> &recipes, const QDate &date) {
-    if (recipes.isEmpty())
-        return {{}, u"a cookbook needs at least one recipe"_s};
-    DocumentBuilder builder;
-    if (QString error = builder.start(QString::fromUtf8(kCookbookTitle)); !error.isEmpty())
-        return {{}, error};
-    const DocumentLayout &doc = builder.doc();
-    const double body = builder.pageBody();
-    QString error;
-
-    // First the page count of every recipe, so that the contents can name the pages. Only
-    // whether a photo decodes matters here; no photo is kept.
-    std::vector<bool> hasPhoto;
-    std::vector<int> pageCounts;
-    for (const RecipeDocumentInput &input : recipes) {
-        hasPhoto.push_back(photoDecodes(input.recipe));
-        const std::vector<Piece> pieces =
-            recipeBody(doc, input, hasPhoto.back() ? std::make_shared<Photo>() : nullptr);
-        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
-        if (starts.empty())
-            return {{}, error};
-        pageCounts.push_back(int(starts.size()));
-    }
-    // The contents' own length does not depend on the numbers in it.
-    std::vector<int> startPages(pageCounts.size(), 0);
-    const std::vector<Piece> contents = contentsPieces(doc, recipes, startPages);
-    const std::vector<std::size_t> contentsStarts = pageBreaks(contents, body, &error);
-    if (contentsStarts.empty())
-        return {{}, error};
-    int page = 1 + int(contentsStarts.size());
-    for (std::size_t i = 0; i < pageCounts.size(); ++i) {
-        startPages[i] = page + 1;
-        page += pageCounts[i];
-    }
-    const int pages = page;
-
-    cairo_t *cr = builder.cr();
-    drawTitlePage(doc, cr, recipes.size(), date);
-    builder.endPage(0, pages);
-    const std::vector<Piece> numbered = contentsPieces(doc, recipes, startPages);
-    for (std::size_t p = 0; p < contentsStarts.size(); ++p) {
-        builder.drawPieces(numbered, contentsStarts[p],
-                           p + 1 < contentsStarts.size() ? contentsStarts[p + 1] : numbered.size());
-        builder.endPage(2 + int(p), pages);
-    }
-
-    // Each recipe in the single-recipe layout from a new page, its photo decoded only while
-    // its pages are drawn.
-    for (std::size_t i = 0; i < std::size_t(recipes.size()); ++i) {
-        const RecipeDocumentInput &input = recipes.at(qsizetype(i));
-        std::shared_ptr<Photo> photo = hasPhoto[i] ? recipePhoto(input.recipe) : nullptr;
-        if (hasPhoto[i] && !photo)
-            photo = std::make_shared<Photo>(); // the same layout, the picture left out
-        const std::vector<Piece> pieces = recipeBody(doc, input, std::move(photo));
-        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
-        if (int(starts.size()) != pageCounts[i])
-            return {{}, u"the cookbook's pages changed while it was built"_s};
-        const QByteArray dest = (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
-        cairo_tag_begin(cr, CAIRO_TAG_DEST, dest.constData());
-        cairo_tag_end(cr, CAIRO_TAG_DEST);
-        const QByteArray name = input.recipe.name.toUtf8();
-        const QByteArray target = (u"dest='"_s + destination(i) + u'\'').toLatin1();
-        cairo_pdf_surface_add_outline(builder.surface(), CAIRO_PDF_OUTLINE_ROOT, name.constData(),
-                                      target.constData(), cairo_pdf_outline_flags_t(0));
-        for (std::size_t p = 0; p < starts.size(); ++p) {
-            builder.drawPieces(pieces, starts[p],
-                               p + 1 < starts.size() ? starts[p + 1] : pieces.size());
-            builder.endPage(startPages[i] + int(p), pages);
-        }
-    }
-    return builder.finish();
+    const DocumentBuilder &builder = documentBuilder();
+    if (!builder.cookbook)
+        return {{}, builder.error};
+    RecipePdfResult result;
+    builder.cookbook(recipes, date, result);
+    return result;
 }
 
 QFuture<RecipePdfResult> cookbookPdf(const QList<RecipeDocumentInput> &recipes, const QDate &date) {

@@ -42,6 +42,10 @@ set(CPACK_BROTHWELL_QML_ROOT ${CMAKE_SOURCE_DIR}/app)
 set(CPACK_BROTHWELL_QML_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})
 set(CPACK_BROTHWELL_PLUGIN_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
 set(CPACK_BROTHWELL_ASSETS ${CMAKE_SOURCE_DIR}/assets)
+# Libraries the program opens itself on first use, also invisible to dpkg-shlibdeps: libcups
+# (cups_print_service.cpp), by its soname.
+get_filename_component(cups_dir ${CUPS_LIBRARIES} DIRECTORY)
+set(CPACK_BROTHWELL_OPENED_LIBRARIES ${cups_dir}/libcups.so.2)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/runtime-deps.cmake)
 
 include(CPack)

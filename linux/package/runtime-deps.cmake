@@ -1,7 +1,8 @@
 # Run by cpack before it makes the package: sets CPACK_DEBIAN_PACKAGE_DEPENDS to the Debian
 # packages that hold what Qt loads at run time, which dpkg-shlibdeps cannot see: every QML
-# module the views import (directly or through another module) and the image-format plug-in
-# of every kind of picture in the assets. CPack adds dpkg-shlibdeps' list to this one.
+# module the views import (directly or through another module), the image-format plug-in of
+# every kind of picture in the assets and the libraries the program opens on first use. CPack
+# adds dpkg-shlibdeps' list to this one.
 
 # The QML modules, with their folders, as qmlimportscanner resolves them.
 execute_process(
@@ -38,6 +39,13 @@ foreach(suffix ${suffixes})
         message(FATAL_ERROR "no Qt image-format plug-in for .${suffix} pictures: ${plugin}")
     endif()
     list(APPEND files ${plugin})
+endforeach()
+
+foreach(library ${CPACK_BROTHWELL_OPENED_LIBRARIES})
+    if(NOT EXISTS ${library})
+        message(FATAL_ERROR "no ${library}, which the program opens at run time")
+    endif()
+    list(APPEND files ${library})
 endforeach()
 
 # The owning packages, "package:arch: path" per line (several packages are comma-separated).

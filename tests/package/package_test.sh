@@ -32,7 +32,8 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 # From dpkg-shlibdeps (linked libraries) and from the scan of what Qt loads at run time.
-for needed in libqt6quick6 libqt6gui6 qml6-module-qtquick-controls qt6-image-formats-plugins; do
+for needed in libqt6quick6 libqt6gui6 qml6-module-qtquick-controls qt6-image-formats-plugins \
+    libcups2 libcairo2 libpango-1.0-0; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
 done
 
@@ -85,6 +86,10 @@ options="$(grep -oE -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u)"
 for option in $options; do
     grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not describe $option"
 done
+
+# The document builder is a module beside the installed library, opened on the first document.
+timeout 60 "$program" --export-pdf 1 "$work/bowl.pdf" || fail "--export-pdf exited with $?"
+[ "$(head -c 5 "$work/bowl.pdf")" = "%PDF-" ] || fail "--export-pdf wrote no PDF"
 
 "$program" &
 pid=$!

@@ -43,6 +43,8 @@ private slots:
     void exportPdfToReadOnlyFolder();
     void exportCookbook_data();
     void exportCookbook();
+    void exportWithoutTheDocumentBuilder_data();
+    void exportWithoutTheDocumentBuilder();
 
 private:
     struct Run {
@@ -487,6 +489,52 @@ void TstCommandLine::exportCookbook() {
     title.start(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
     QVERIFY(title.waitForFinished(60000));
     QVERIFY(title.readAllStandardOutput().contains(QByteArray::number(titles.size()) + " recipes"));
+}
+
+void TstCommandLine::exportWithoutTheDocumentBuilder_data() {
+    QTest::addColumn<QStringList>("command"); // %1: the target file
+    QTest::addColumn<QByteArray>("module");   // the module's bytes; null: no module at all
+    QTest::addColumn<QByteArray>("errPart");
+    const QString second = QString::number(m_catalog->recipes().at(1).id);
+    const QStringList recipe{u"--export-pdf"_s, firstId(), u"%1"_s};
+    const QStringList cookbook{u"--export-cookbook"_s, u"%1"_s, firstId(), second};
+    QTest::newRow("recipe, no module")
+        << recipe << QByteArray() << QByteArray("No such file or directory");
+    QTest::newRow("cookbook, no module")
+        << cookbook << QByteArray() << QByteArray("No such file or directory");
+    QTest::newRow("recipe, a module that is no library")
+        << recipe << QByteArray("not a library") << QByteArray("libbrothwell_pdf.so");
+}
+
+// The document builder is a module opened on the first document. Without it, or with a broken
+// one, an export fails with the reason and leaves no file; it never crashes.
+void TstCommandLine::exportWithoutTheDocumentBuilder() {
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, module);
+    QFETCH(QByteArray, errPart);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The program takes this copy of the application library before its own: the module is
+    // looked for beside the library in use.
+    const QString lib = dir.filePath(u"lib"_s);
+    QVERIFY(QDir().mkpath(lib));
+    QVERIFY(QFile::copy(QStringLiteral(BROTHWELL_APP_LIBRARY), lib + u"/libapp.so"_s));
+    if (!module.isNull())
+        QVERIFY(writeFile(lib + u"/libbrothwell_pdf.so"_s, module));
+    const QString target = dir.filePath(u"out.pdf"_s);
+    for (QString &arg : command)
+        arg.replace(u"%1"_s, target);
+
+    const Run r = run(command, [lib](QProcess &p) {
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(u"LD_LIBRARY_PATH"_s, lib);
+        p.setProcessEnvironment(env);
+    });
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.contains("the document builder cannot be loaded"), r.err.constData());
+    QVERIFY2(r.err.contains(errPart), r.err.constData());
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

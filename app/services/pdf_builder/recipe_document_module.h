@@ -1,0 +1,22 @@
+#pragma once
+
+#include "services/recipe_export.h"
+
+#include <QDate>
+#include <QList>
+
+// The document builder module (libbrothwell_pdf.so, beside the application library): cairo,
+// Pango and their libraries, opened on the first document. Each entry writes the finished
+// document, or the reason there is none, into `result`.
+inline constexpr char kDocumentBuilderModule[] = "libbrothwell_pdf.so";
+
+extern "C" {
+Q_DECL_EXPORT void brothwell_build_recipe_pdf(const RecipeDocumentInput &input,
+                                              RecipePdfResult &result);
+Q_DECL_EXPORT void brothwell_build_cookbook_pdf(const QList<RecipeDocumentInput> &recipes,
+                                                const QDate &date, RecipePdfResult &result);
+}
+
+using BuildRecipePdfEntry = void (*)(const RecipeDocumentInput &, RecipePdfResult &);
+using BuildCookbookPdfEntry = void (*)(const QList<RecipeDocumentInput> &, const QDate &,
+                                       RecipePdfResult &);
