@@ -8,6 +8,7 @@
 #include "core/theme.h"
 #include "domain/catalog.h"
 #include "data/user_data_repository.h"
+#include "presentation/elements/bundled_font.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
 #include "presentation/elements/grid_metrics.h"
@@ -93,8 +94,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     // The one supported locale; numbers and dates never follow the desktop's.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Roboto ships with the application; the desktop's default sans is often another face.
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Roboto-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Roboto-Bold.ttf"));
+    addBundledFont(QStringLiteral(":/assets/fonts/Roboto-Regular.ttf"));
+    addBundledFont(QStringLiteral(":/assets/fonts/Roboto-Bold.ttf"));
     QFont font = QGuiApplication::font();
     font.setFamilies({QStringLiteral("Roboto")});
     QGuiApplication::setFont(font);

@@ -1,5 +1,7 @@
 #include "icon_glyph.h"
 
+#include "bundled_font.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
@@ -16,8 +18,7 @@ namespace {
 const QString &iconFamily() {
     // Loaded once, by the first icon (always on the GUI thread).
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+        const int id = addBundledFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
         return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
     }();
     return family;
