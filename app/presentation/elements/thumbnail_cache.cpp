@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QJSEngine>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,7 +14,11 @@ QPointer<ThumbnailCache> g_instance;
 } // namespace
 
 ThumbnailCache::ThumbnailCache(QThreadPool *pool, QObject *parent)
-    : QObject(parent), m_pool(pool ? pool : QThreadPool::globalInstance()) {}
+    : QObject(parent), m_ownPool(pool ? nullptr : std::make_unique<QThreadPool>()),
+      m_pool(pool ? pool : m_ownPool.get()) {
+    if (m_ownPool)
+        m_ownPool->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+}
 
 ThumbnailCache::~ThumbnailCache() {
     for (QFuture<QImage> &future : m_waiting)

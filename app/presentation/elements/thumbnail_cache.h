@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <qqmlregistration.h>
 
+#include <memory>
+
 class QJSEngine;
 class QQmlEngine;
 class QThreadPool;
@@ -27,8 +29,10 @@ class ThumbnailCache final : public QObject {
     Q_DISABLE_COPY_MOVE(ThumbnailCache)
 
 public:
-    // Decodes on `pool`, or on the global thread pool when it is null. (No default
-    // constructor: QML would build its own instance instead of asking create().)
+    // Decodes on `pool`, or, when it is null, on a pool of its own that leaves one processor
+    // core to the GUI thread: the pictures are decoded while the views are built, and on two
+    // cores a second decoder would slow the building more than it speeds the decoding. (No
+    // default constructor: QML would build its own instance instead of asking create().)
     explicit ThumbnailCache(QThreadPool *pool, QObject *parent = nullptr);
     // Waits for decodes still running.
     ~ThumbnailCache() override;
@@ -57,6 +61,7 @@ public:
 private:
     static QString key(const QString &asset, int width);
 
+    std::unique_ptr<QThreadPool> m_ownPool;
     QThreadPool *m_pool;
     mutable QMutex m_mutex;
     QHash<QString, QFuture<QImage>> m_waiting; // by key()
