@@ -1,12 +1,11 @@
 #include "chime_alert_sound.h"
 
-#include <QCoreApplication>
+#include "services/app_library.h"
 
 ChimeAlertSound::ChimeAlertSound(QStringList candidates) : m_candidates(std::move(candidates)) {
     if (m_candidates.isEmpty()) {
-        const QString bin = QCoreApplication::applicationDirPath();
-        m_candidates = {bin + QStringLiteral("/../lib/libbrothwell_chime.so"),
-                        bin + QStringLiteral("/../" BROTHWELL_LIBDIR "/libbrothwell_chime.so")};
+        if (const QString folder = appLibraryFolder(); !folder.isEmpty())
+            m_candidates = {folder + QStringLiteral("/libbrothwell_chime.so")};
     }
 }
 

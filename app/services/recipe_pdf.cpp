@@ -4,9 +4,10 @@
 #include "recipe_export.h"
 
 #include "domain/catalog.h"
+#include "services/app_library.h"
 #include "services/pdf_builder/recipe_document_module.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <dlfcn.h>
@@ -23,16 +24,8 @@ struct DocumentBuilder {
     QString error; // why there is no builder; empty when there is one
 };
 
-// The folder of the library this code is in: the module is installed beside it.
-QString ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void *>(&ownFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
-}
-
 DocumentBuilder loadBuilder() {
-    const QString folder = ownFolder();
+    const QString folder = appLibraryFolder();
     if (folder.isEmpty())
         return {nullptr, nullptr, u"the document builder cannot be found"_s};
     const QByteArray path =

@@ -25,6 +25,7 @@ class TestChimeAlertSound final : public QObject {
 private slots:
     void missingModuleIsSilent();
     void loadsQtMultimediaOnFirstUseAndDecodesTheChime();
+    void findsTheModuleBesideTheApplicationLibrary();
 };
 
 void TestChimeAlertSound::missingModuleIsSilent() {
@@ -54,6 +55,14 @@ void TestChimeAlertSound::loadsQtMultimediaOnFirstUseAndDecodesTheChime() {
     constexpr int kReady = 2; // QSoundEffect::Ready
     QTRY_COMPARE_WITH_TIMEOUT(status(), kReady, 10000);
     sound.play();
+}
+
+// Without candidates, the module is looked for beside the application library in use, wherever
+// the program itself is.
+void TestChimeAlertSound::findsTheModuleBesideTheApplicationLibrary() {
+    ChimeAlertSound sound;
+    sound.play();
+    QVERIFY(sound.loaded());
 }
 
 QTEST_MAIN(TestChimeAlertSound)
