@@ -61,7 +61,7 @@ void IconGlyph::setName(const QString &name) {
     m_name = name;
     m_drawn = !drawnSource(name).isEmpty();
     emit nameChanged();
-    invalidate();
+    polish();
 }
 
 void IconGlyph::setSize(qreal size) {
@@ -70,7 +70,7 @@ void IconGlyph::setSize(qreal size) {
     m_size = size;
     setImplicitSize(size, size);
     emit sizeChanged();
-    invalidate();
+    polish();
 }
 
 void IconGlyph::setColor(const QColor &color) {
@@ -78,16 +78,12 @@ void IconGlyph::setColor(const QColor &color) {
         return;
     m_color = color;
     emit colorChanged();
-    invalidate();
-}
-
-void IconGlyph::invalidate() {
     polish();
 }
 
 void IconGlyph::itemChange(ItemChange change, const ItemChangeData &value) {
     if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window))
-        invalidate();
+        polish();
     QQuickItem::itemChange(change, value);
 }
 

@@ -48,8 +48,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void invalidate();
-
     QString m_name;
     qreal m_size = 24;
     QColor m_color = Qt::black;
