@@ -15,7 +15,9 @@
 #include "presentation/elements/print_dialog_host.h"
 #include "presentation/elements/thumbnail_cache.h"
 #include "presentation/screens/cook_mode_state.h"
+#ifndef Q_OS_WIN
 #include "services/portal_system_appearance.h"
+#endif
 
 #include <QFont>
 #include <QFontDatabase>
@@ -67,8 +69,14 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     ThumbnailCache::setInstance(app->m_thumbnails.get());
     app->prepareFirstScreen();
 
+#ifdef Q_OS_WIN
+    // The Windows entry always passes the desktop's appearance.
+    app->m_appearance = options.appearance ? std::move(options.appearance)
+                                           : std::make_unique<SystemAppearance>();
+#else
     app->m_appearance = options.appearance ? std::move(options.appearance)
                                            : std::make_unique<PortalSystemAppearance>();
+#endif
     app->m_theme = std::make_unique<Theme>(app->m_appearance.get());
     // Reading the mode here, before the engine exists, is what makes the first frame dark
     // when "dark" is stored.
@@ -109,6 +117,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     app->m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     app->m_engine->addImageProvider(QStringLiteral("thumbnail"),
                                     new ThumbnailImageProvider(app->m_thumbnails.get()));
+    if (options.hidden)
+        app->m_engine->setInitialProperties({{QStringLiteral("visible"), false}});
     app->m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brothwell/presentation/shell/Main.qml")));
     if (app->m_engine->rootObjects().isEmpty()) {
         if (error)

@@ -28,6 +28,8 @@ public:
         QString userDataFile;                         // empty: the user's store
         std::unique_ptr<SystemAppearance> appearance; // null: the desktop portal
         CatalogProvider::LoadFunction catalogLoad;    // empty: the shipped catalog
+        // The root window is built hidden, for a host that embeds it and shows it itself.
+        bool hidden = false;
     };
 
     ~BrothwellApp();

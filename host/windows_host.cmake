@@ -27,6 +27,46 @@ ExternalProject_Add(windows_host
     INSTALL_COMMAND ""
     DEPENDS app)
 
+# The recipe book itself for Windows: the application library and the engine library that runs
+# it, built with Qt for Windows from the cache that scripts/windows-qt makes, and laid out with
+# Qt's libraries by windows/deploy. Without that cache the shipped folder holds the host program
+# alone, and the tests labelled windows-app say they are skipped.
+option(BROTHWELL_WINDOWS_APP "Build the Windows program's libraries when Qt for Windows is built" ON)
+execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/windows-qt" --prefix
+    OUTPUT_VARIABLE BROTHWELL_WINDOWS_QT OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET RESULT_VARIABLE windows_qt_missing)
+if(windows_qt_missing EQUAL 0 AND BROTHWELL_WINDOWS_APP)
+    message(STATUS "Qt for Windows: ${BROTHWELL_WINDOWS_QT}")
+    # Qt for Windows reads no WebP: the photos go into its library as JPEG.
+    file(GLOB windows_photos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/recipes/*.webp)
+    set(photos_dir "${windows_dir}/photos")
+    add_custom_command(OUTPUT "${photos_dir}/transcoded.stamp"
+        COMMAND photo_transcode "${photos_dir}" ${windows_photos}
+        COMMAND ${CMAKE_COMMAND} -E touch "${photos_dir}/transcoded.stamp"
+        DEPENDS photo_transcode ${windows_photos} VERBATIM)
+    add_custom_target(windows_photos DEPENDS "${photos_dir}/transcoded.stamp")
+    ExternalProject_Add(windows_app
+        SOURCE_DIR "${CMAKE_SOURCE_DIR}"
+        BINARY_DIR "${windows_dir}/app"
+        CMAKE_GENERATOR Ninja
+        CMAKE_ARGS
+            -DCMAKE_TOOLCHAIN_FILE=${BROTHWELL_WINDOWS_QT}/lib/cmake/Qt6/qt.toolchain.cmake
+            -DCMAKE_BUILD_TYPE=Release -DBROTHWELL_PHOTOS_DIR=${photos_dir}
+            -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_SHARED_LINKER_FLAGS=
+        BUILD_ALWAYS ON
+        INSTALL_COMMAND ""
+        DEPENDS windows_photos)
+    set(windows_zip "${CMAKE_BINARY_DIR}/Brothwell-${PROJECT_VERSION}-windows-x64.zip")
+    add_custom_target(windows_program ALL
+        COMMAND "${CMAKE_SOURCE_DIR}/windows/deploy" "${BROTHWELL_WINDOWS_QT}"
+            "${windows_dir}/app/bin/app.dll" "${windows_dir}/app/bin/brothwell_engine.dll"
+            "${windows_dir}/Brothwell"
+        COMMAND ${CMAKE_COMMAND} -E rm -f "${windows_zip}"
+        COMMAND ${CMAKE_COMMAND} -E tar cf "${windows_zip}" --format=zip Brothwell
+        WORKING_DIRECTORY "${windows_dir}"
+        DEPENDS windows_app windows_host VERBATIM)
+endif()
+
 if(NOT BROTHWELL_TESTS)
     return()
 endif()
@@ -64,3 +104,16 @@ windows_test(host_program_size_1024_96 1024x728 96 host_program_tests.exe
     program_window_size 984 688 96)
 windows_test(host_program_size_1920_144 1920x1040 144 host_program_tests.exe
     program_window_size 1860 979 144)
+
+# The recipe book itself in the real Brothwell.exe (windows_program above), driven under Wine as
+# a user would: each case starts its own X display; they take turns in the one prefix.
+find_program(BROTHWELL_TESSERACT tesseract)
+foreach(case grid search recipe favourite theme)
+    add_test(NAME windows_app_${case}
+        COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/host/tests/app_under_wine.py" "${wine_prefix}"
+            "${windows_dir}/Brothwell" "${windows_dir}/tests/wine_control.exe"
+            "${CMAKE_BINARY_DIR}/screenshots" ${case})
+    set_tests_properties(windows_app_${case} PROPERTIES
+        FIXTURES_REQUIRED wine_prefix LABELS "windows;windows-app" RESOURCE_LOCK wine
+        TIMEOUT 300 SKIP_RETURN_CODE 77)
+endforeach()

@@ -23,6 +23,12 @@
 [[nodiscard]] QString recipeShareText(const Recipe &recipe, const Sauce *sauce,
                                       const QStringList &alcohol, ScaleFactor scale = {});
 
+// Why this build cannot make documents at all (print them or save them as PDF), in words for
+// the user; empty where it can. Failures of one document are that document's result instead.
+[[nodiscard]] QString documentsUnavailableReason();
+inline constexpr char kDocumentsUnavailableOnWindows[] =
+    "Printing and saving as PDF are not available in this version of the Windows program.";
+
 // The finished document's bytes, or why there are none.
 struct RecipePdfResult {
     QByteArray bytes;

@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,21 +26,19 @@ DocumentBuilder loadBuilder() {
     const QString folder = appLibraryFolder();
     if (folder.isEmpty())
         return {nullptr, nullptr, u"the document builder cannot be found"_s};
-    const QByteArray path =
-        QFile::encodeName(folder + u'/' + QString::fromLatin1(kDocumentBuilderModule));
+    const QString path = folder + u'/' + QString::fromLatin1(kDocumentBuilderModule);
     // Never closed: the entries stay valid for the life of the process.
-    void *module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    QString why;
+    void *module = openModule(path, &why);
     if (!module)
-        return {nullptr, nullptr,
-                u"the document builder cannot be loaded: "_s + QString::fromLocal8Bit(dlerror())};
+        return {nullptr, nullptr, u"the document builder cannot be loaded: "_s + why};
     DocumentBuilder builder;
-    builder.recipe =
-        reinterpret_cast<BuildRecipePdfEntry>(dlsym(module, "brothwell_build_recipe_pdf"));
-    builder.cookbook =
-        reinterpret_cast<BuildCookbookPdfEntry>(dlsym(module, "brothwell_build_cookbook_pdf"));
+    builder.recipe = reinterpret_cast<BuildRecipePdfEntry>(
+        moduleSymbol(module, "brothwell_build_recipe_pdf"));
+    builder.cookbook = reinterpret_cast<BuildCookbookPdfEntry>(
+        moduleSymbol(module, "brothwell_build_cookbook_pdf"));
     if (!builder.recipe || !builder.cookbook)
-        return {nullptr, nullptr,
-                u"the document builder is incomplete: "_s + QFile::decodeName(path)};
+        return {nullptr, nullptr, u"the document builder is incomplete: "_s + path};
     return builder;
 }
 
@@ -54,6 +50,15 @@ const DocumentBuilder &documentBuilder() {
 }
 
 } // namespace
+
+QString documentsUnavailableReason() {
+#ifdef Q_OS_WIN
+    // The Windows program ships without the document builder for now.
+    if (!QFile::exists(appLibraryFolder() + u'/' + QString::fromLatin1(kDocumentBuilderModule)))
+        return QString::fromUtf8(kDocumentsUnavailableOnWindows);
+#endif
+    return {};
+}
 
 RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &recipe) {
     const Sauce *sauce = catalog.sauce(recipe.sauceId);

@@ -47,7 +47,7 @@ inline std::wstring TestFolder() {
 }
 
 inline std::wstring ShippedFolder() {
-    return TestFolder() + L"\\..\\Brothwell";
+    return TestFolder() + L"\\..\\stand-in";
 }
 
 // Position of a whole line of text (between line ends) at or after from, or npos.

@@ -1,4 +1,4 @@
-// Runs the shipped Brothwell.exe (beside this folder, in ..\Brothwell) with the stand-in engine
+// Runs Brothwell.exe built with the stand-in engine (beside this folder, in ..\stand-in)
 // and checks it from outside: its arguments and project as the engine received them, its
 // window, its exit codes and standard error, its resources and the shipped layout.
 // Usage: program_tests [test name part] [expected width] [expected height] [system DPI]

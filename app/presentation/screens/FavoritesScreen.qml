@@ -17,16 +17,31 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         title: "Favorites"
         scrolled: catalogView.item !== null && screenState.count > 0 && !catalogView.item.atYBeginning
-        IconButton {
-            objectName: "makeCookbook"
+        // The button and, where documents cannot be made, the tooltip saying why.
+        Item {
             visible: screenState.count > 0
-            enabled: !screenState.cookbookBusy
-            iconName: "menu_book"
-            iconColor: Theme.onSurface
-            toolTip: "Make a cookbook"
-            Accessible.name: "Make a cookbook"
-            Accessible.description: screenState.cookbookBusy ? "Preparing the cookbook" : "One PDF of all your favorites"
-            onClicked: screenState.makeCookbook()
+            implicitWidth: cookbookButton.implicitWidth
+            implicitHeight: cookbookButton.implicitHeight
+            width: implicitWidth
+            height: implicitHeight
+
+            IconButton {
+                id: cookbookButton
+                objectName: "makeCookbook"
+                visible: screenState.count > 0
+                enabled: !screenState.cookbookBusy && screenState.documentsUnavailable === ""
+                iconName: "menu_book"
+                iconColor: Theme.onSurface
+                toolTip: "Make a cookbook"
+                Accessible.name: "Make a cookbook"
+                Accessible.description: screenState.documentsUnavailable !== "" ? screenState.documentsUnavailable : screenState.cookbookBusy ? "Preparing the cookbook" : "One PDF of all your favorites"
+                onClicked: screenState.makeCookbook()
+            }
+
+            DisabledReason {
+                control: cookbookButton
+                reason: screenState.documentsUnavailable
+            }
         }
         SettingsButton {}
     }

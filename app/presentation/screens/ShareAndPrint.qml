@@ -25,16 +25,29 @@ Flow {
         onClicked: state.share(width > 0 && height > 0 ? Qt.rect(mapToGlobal(0, 0).x, mapToGlobal(0, 0).y, width, height) : Qt.rect(0, 0, 0, 0))
     }
 
-    TonalButton {
-        id: printButton
-        objectName: "printButton"
-        text: "Print recipe"
-        iconName: "print_outline"
-        busy: state.busy
-        enabled: !state.busy
-        toolTip: "Print recipe (Ctrl+P)"
-        Accessible.description: state.busy ? "Preparing the document" : ""
-        onClicked: state.print()
+    // The button and, where documents cannot be made, the tooltip saying why.
+    Item {
+        implicitWidth: printButton.implicitWidth
+        implicitHeight: printButton.implicitHeight
+        width: implicitWidth
+        height: implicitHeight
+
+        TonalButton {
+            id: printButton
+            objectName: "printButton"
+            text: "Print recipe"
+            iconName: "print_outline"
+            busy: state.busy
+            enabled: !state.busy && state.documentsUnavailable === ""
+            toolTip: state.documentsUnavailable === "" ? "Print recipe (Ctrl+P)" : state.documentsUnavailable
+            Accessible.description: state.documentsUnavailable !== "" ? state.documentsUnavailable : state.busy ? "Preparing the document" : ""
+            onClicked: state.print()
+        }
+
+        DisabledReason {
+            control: printButton
+            reason: state.documentsUnavailable
+        }
     }
 
     // The focus goes to the button first, so the print dialog gives it back there.

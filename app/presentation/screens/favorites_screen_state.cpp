@@ -28,6 +28,10 @@ FavoritesScreenState::FavoritesScreenState(QObject *parent)
 
 FavoritesScreenState::~FavoritesScreenState() = default;
 
+QString FavoritesScreenState::documentsUnavailable() const {
+    return documentsUnavailableReason();
+}
+
 void FavoritesScreenState::setProvider(CatalogProvider *provider) {
     if (followCatalog(m_provider, provider, this, &FavoritesScreenState::setCatalog))
         emit providerChanged();

@@ -33,6 +33,9 @@ class FavoritesScreenState : public QObject {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     // True from "Make a cookbook" until its print dialog has finished.
     Q_PROPERTY(bool cookbookBusy READ cookbookBusy NOTIFY cookbookBusyChanged)
+    // Why documents cannot be made in this build at all; empty where they can. The print and
+    // PDF actions are then disabled, with this as their tooltip.
+    Q_PROPERTY(QString documentsUnavailable READ documentsUnavailable CONSTANT FINAL)
 
 public:
     explicit FavoritesScreenState(QObject *parent = nullptr);
@@ -47,6 +50,7 @@ public:
     [[nodiscard]] RecipeResultsModel *results() const { return m_results; }
     [[nodiscard]] int count() const;
     [[nodiscard]] bool cookbookBusy() const { return m_cookbookBusy; }
+    [[nodiscard]] QString documentsUnavailable() const;
 
     static constexpr auto kCookbookFailedMessage = "Could not make the cookbook. Please try again.";
     // Tests hand over a message host; by default it is the application's.

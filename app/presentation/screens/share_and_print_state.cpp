@@ -14,6 +14,10 @@ ShareAndPrintState::ShareAndPrintState(QObject *parent) : QObject(parent) {}
 
 ShareAndPrintState::~ShareAndPrintState() = default;
 
+QString ShareAndPrintState::documentsUnavailable() const {
+    return documentsUnavailableReason();
+}
+
 void ShareAndPrintState::setRecipeId(const QString &id) {
     if (id == m_recipeId)
         return;

@@ -27,6 +27,9 @@ class ShareAndPrintState : public QObject {
     // Recipe ids are 64-bit; QML passes them as text.
     Q_PROPERTY(QString recipeId READ recipeId WRITE setRecipeId NOTIFY recipeIdChanged FINAL)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+    // Why documents cannot be made in this build at all; empty where they can. The print and
+    // PDF actions are then disabled, with this as their tooltip.
+    Q_PROPERTY(QString documentsUnavailable READ documentsUnavailable CONSTANT FINAL)
 
 public:
     static constexpr auto kShareFallbackMessage =
@@ -39,6 +42,7 @@ public:
     [[nodiscard]] QString recipeId() const { return m_recipeId; }
     void setRecipeId(const QString &id);
     [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] QString documentsUnavailable() const;
 
     // Tests hand over a catalog and a message host; by default they are the application's.
     void setCatalog(std::shared_ptr<const Catalog> catalog);

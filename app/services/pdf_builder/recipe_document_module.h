@@ -8,7 +8,11 @@
 // The document builder module (libbrothwell_pdf.so, beside the application library): cairo,
 // Pango and their libraries, opened on the first document. Each entry writes the finished
 // document, or the reason there is none, into `result`.
+#ifdef Q_OS_WIN
+inline constexpr char kDocumentBuilderModule[] = "brothwell_pdf.dll";
+#else
 inline constexpr char kDocumentBuilderModule[] = "libbrothwell_pdf.so";
+#endif
 
 extern "C" {
 Q_DECL_EXPORT void brothwell_build_recipe_pdf(const RecipeDocumentInput &input,

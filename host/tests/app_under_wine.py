@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""The real Brothwell.exe under Wine, on a private X display, driven as a user would drive it.
+
+    app_under_wine.py PREFIX PROGRAM_DIR WINE_CONTROL SHOTS_DIR CASE
+
+PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
+that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
+CASE is one of: grid, search, recipe, favourite, theme. What the window shows is read from
+screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
+folder has no engine library, that is when Qt for Windows has not been built.
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageStat
+
+PREFIX, PROGRAM_DIR, WINE_CONTROL, SHOTS_DIR, CASE = sys.argv[1:6]
+PROGRAM = os.path.join(PROGRAM_DIR, "Brothwell.exe")
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
+
+
+def fail(message):
+    print(f"FAIL ({CASE}): {message}", flush=True)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    print(f"ok: {message}", flush=True)
+
+
+class Display:
+    """An Xvfb of our own, so that tests never share a screen."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            self.name = ":" + pipe.readline().strip()
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+class Wine:
+    def __init__(self, display):
+        self.env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", WINEARCH="win64",
+                        DISPLAY=display.name, WINEDLLOVERRIDES="mscoree=;mshtml=")
+        self.display = display
+        self.process = None
+        self.origin = (0, 0)
+        self.size = (0, 0)
+
+    def run(self, *args, check_rc=True, timeout=60):
+        # Files, not pipes: the Wine server that a first wine starts keeps its descriptors,
+        # and a pipe would never reach its end.
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            done = subprocess.run(["wine", *args], env=self.env, stdout=out, stderr=err,
+                                  stdin=subprocess.DEVNULL, timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            stdout, stderr = out.read(), err.read()
+        if check_rc and done.returncode != 0:
+            fail(f"wine {' '.join(args)} exited {done.returncode}: {stderr.strip()}")
+        return stdout
+
+    def app_data(self):
+        users = glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "AppData", "Roaming"))
+        users = [u for u in users if "/Public/" not in u]
+        if not users:
+            fail("the prefix has no user AppData folder")
+        return os.path.join(users[0], "Quillfern", "Brothwell.ini")
+
+    def set_light_theme(self, light):
+        self.run("reg", "add", PERSONALIZE, "/v", "AppsUseLightTheme", "/t", "REG_DWORD",
+                 "/d", "1" if light else "0", "/f")
+
+    def start(self):
+        self.log = open(os.path.join(SHOTS_DIR, f"windows-{CASE}.log"), "a")
+        self.process = subprocess.Popen(["wine", PROGRAM], env=self.env, cwd=PROGRAM_DIR,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=self.log)
+        shown = self.run(WINE_CONTROL, "shown", "90", timeout=120).split()
+        x, y, width, height = (int(v) for v in shown)
+        self.origin, self.size = (x, y), (width, height)
+        check(width > 600 and height > 400, f"the window shows its client area of {width}x{height}")
+        self.settle()
+
+    def screenshot(self, name=None):
+        with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+            subprocess.run(["import", "-display", self.display.name, "-window", "root", shot.name],
+                           check=True)
+            image = Image.open(shot.name).convert("RGB")
+            image.load()
+        x, y = self.origin
+        image = image.crop((x, y, x + self.size[0], y + self.size[1]))
+        if name:
+            os.makedirs(SHOTS_DIR, exist_ok=True)
+            image.save(os.path.join(SHOTS_DIR, f"windows-{name}.png"))
+        return image
+
+    def settle(self, seconds=20):
+        """Waits until two screenshots a moment apart are the same: the view is drawn."""
+        deadline = time.monotonic() + seconds
+        last = None
+        while time.monotonic() < deadline:
+            image = self.screenshot()
+            if last is not None and list(image.getdata()) == list(last.getdata()):
+                return image
+            last = image
+            time.sleep(0.7)
+        return last
+
+    def click(self, x, y):
+        self.xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1")
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True)
+
+    def close(self):
+        self.run(WINE_CONTROL, "close")
+        try:
+            rc = self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            fail("the program did not end within 30 s of its window closing")
+        check(rc == 0, f"the program exits 0 when its window is closed (it exited {rc})")
+        self.process = None
+
+    def kill(self):
+        if self.process:
+            self.process.kill()
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env)
+
+
+def text_of(image):
+    """The words in the picture, by OCR on a doubled picture."""
+    big = image.resize((image.width * 2, image.height * 2), Image.LANCZOS)
+    with tempfile.NamedTemporaryFile(suffix=".png") as file:
+        big.save(file.name)
+        done = subprocess.run(["tesseract", file.name, "-", "--psm", "11"],
+                              capture_output=True, text=True)
+    return " ".join(done.stdout.split())
+
+
+def brightness(image, box):
+    return sum(ImageStat.Stat(image.crop(box)).mean) / 3
+
+
+def spread(image, box):
+    return sum(ImageStat.Stat(image.crop(box)).stddev) / 3
+
+
+# Places in the 1280 x 800 window, in logical pixels (the tests run at 96 DPI): the app bar's
+# background, the search field, the first card's photo, its heart.
+APP_BAR = (150, 5, 500, 25)
+SEARCH_FIELD = (400, 100)
+FIRST_PHOTO = (120, 300, 320, 480)
+FIRST_CARD = (220, 380)
+FIRST_HEART = (305, 313)
+
+
+def wait_for(wine, words, absent=(), seconds=15, name=None):
+    """Screenshots until every word is read and none of `absent`; returns the last text."""
+    deadline = time.monotonic() + seconds
+    while True:
+        image = wine.settle(5)
+        text = text_of(image)
+        if all(w in text for w in words) and not any(a in text for a in absent):
+            if name:
+                wine.screenshot(name)
+            return image, text
+        if time.monotonic() > deadline:
+            if name:
+                wine.screenshot(name + "-failed")
+            fail(f"expected {words} and not {list(absent)} on screen, read: {text[:400]}")
+        time.sleep(0.5)
+
+
+def case_grid(wine):
+    wine.set_light_theme(True)
+    wine.start()
+    image, text = wait_for(wine, ["32 bowls", "Shoyu Chashu Ramen", "Tantanmen"], name="grid-light")
+    check(True, "the grid shows 32 bowls with their names")
+    check(brightness(image, APP_BAR) > 225, "the app bar is on the light background")
+    photo = spread(image, FIRST_PHOTO)
+    check(photo > 25, f"the first card shows its photo, not the flat fallback (spread {photo:.1f})")
+    wine.close()
+
+
+def case_search(wine):
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*SEARCH_FIELD)
+    wine.xdotool("type", "--delay", "80", "pho")
+    image, text = wait_for(wine, ["Beef Pho"], absent=["32 bowls", "Tantanmen"], name="search")
+    check(True, "typing 'pho' narrows the grid to the pho bowls")
+    wine.close()
+
+
+def case_recipe(wine):
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_CARD)
+    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name="recipe")
+    check(True, "a click on the first card opens its recipe")
+    wine.xdotool("key", "Escape")
+    wait_for(wine, ["32 bowls"])
+    check(True, "Escape goes back to the grid")
+    wine.close()
+
+
+def case_favourite(wine):
+    store = wine.app_data()
+    if os.path.exists(store):
+        os.remove(store)
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_HEART)
+    time.sleep(1.5)
+    wine.close()
+    check(os.path.exists(store), f"the data file is in %APPDATA%: {store}")
+    with open(store, encoding="utf-8") as file:
+        saved = file.read()
+    check("favorites=1" in saved.replace(" ", ""), f"the favourite is saved: {saved.strip()!r}")
+    wine.start()
+    wine.xdotool("key", "ctrl+3")
+    wait_for(wine, ["Shoyu Chashu Ramen"], absent=["Tantanmen"], name="favourites")
+    check(True, "after a restart the Favorites tab holds the bowl")
+    wine.close()
+
+
+def case_theme(wine):
+    wine.set_light_theme(False)
+    wine.start()
+    image, _ = wait_for(wine, ["32 bowls"], name="grid-dark")
+    check(brightness(image, APP_BAR) < 60, "with AppsUseLightTheme 0 the window starts dark")
+    wine.run(WINE_CONTROL, "theme", "1")
+    time.sleep(1.5)
+    image = wine.settle()
+    check(brightness(image, APP_BAR) > 225, "switching the system to light turns it light")
+    wine.run(WINE_CONTROL, "theme", "0")
+    time.sleep(1.5)
+    image = wine.settle()
+    check(brightness(image, APP_BAR) < 60, "and switching back turns it dark again")
+    wine.close()
+    wine.set_light_theme(True)
+
+
+def main():
+    os.makedirs(SHOTS_DIR, exist_ok=True)
+    if not os.path.exists(os.path.join(PROGRAM_DIR, "brothwell_engine.dll")):
+        print("skipped: the shipped folder has no engine library; build Qt for Windows with "
+              "scripts/windows-qt, then build again")
+        sys.exit(77)
+    for tool in ("tesseract", "xdotool", "import", "Xvfb"):
+        if not shutil.which(tool):
+            fail(f"{tool} is missing (scripts/setup-deps installs it)")
+    display = Display()
+    wine = Wine(display)
+    try:
+        {"grid": case_grid, "search": case_search, "recipe": case_recipe,
+         "favourite": case_favourite, "theme": case_theme}[CASE](wine)
+    finally:
+        wine.kill()
+        display.close()
+    print(f"passed: {CASE}")
+
+
+main()

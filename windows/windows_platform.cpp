@@ -1,0 +1,166 @@
+#include "windows_platform.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+// Web addresses only: the shell would also run programs and open local files.
+class ShellUrlOpener final : public UrlOpener {
+public:
+    void open(const QUrl &url, std::function<void(bool)> done) override {
+        const QString scheme = url.scheme().toLower();
+        bool opened = false;
+        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+            const std::wstring address = url.toString(QUrl::FullyEncoded).toStdWString();
+            const auto result = reinterpret_cast<INT_PTR>(
+                ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+            opened = result > 32;
+        }
+        QTimer::singleShot(0, qApp, [done = std::move(done), opened] {
+            if (done)
+                done(opened);
+        });
+    }
+};
+
+// The shipped chime, played from memory; the bytes stay for the life of the process, as
+// PlaySound reads them while it plays.
+class ChimeSound final : public AlertSound {
+public:
+    void play() override {
+        if (m_wave.isEmpty()) {
+            QFile file(QStringLiteral(":/assets/sounds/chime.wav"));
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            m_wave = file.readAll();
+        }
+        PlaySoundW(reinterpret_cast<LPCWSTR>(m_wave.constData()), nullptr,
+                   SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    }
+
+private:
+    QByteArray m_wave;
+};
+
+class BuildAppInfo final : public AppInfo {
+public:
+    [[nodiscard]] QString version() const override { return QStringLiteral(BROTHWELL_VERSION); }
+    [[nodiscard]] QString buildNumber() const override { return QStringLiteral("1"); }
+};
+
+// The top-level window of the application's view: the host's window it is embedded in.
+HWND applicationTopLevel() {
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (qobject_cast<QQuickWindow *>(window) && window->handle())
+            return GetAncestor(reinterpret_cast<HWND>(window->winId()), GA_ROOT);
+    }
+    return nullptr;
+}
+
+// Windows shows news for a window in the back by flashing its task-bar button until the
+// user comes to it.
+class TaskbarFlashNotifier final : public DesktopNotifier {
+public:
+    void notify(const QString &, const QString &) override {
+        HWND window = applicationTopLevel();
+        if (!window || GetForegroundWindow() == window)
+            return;
+        FLASHWINFO flash{};
+        flash.cbSize = sizeof flash;
+        flash.hwnd = window;
+        flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+        FlashWindowEx(&flash);
+    }
+};
+
+// Nested requests keep the display on until the last one ends.
+class ExecutionStateInhibitor final : public IdleInhibitor {
+public:
+    ~ExecutionStateInhibitor() override {
+        if (m_count > 0)
+            SetThreadExecutionState(ES_CONTINUOUS);
+    }
+    void inhibit(const QString &) override {
+        if (m_count++ == 0)
+            SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    }
+    void release() override {
+        if (m_count == 0)
+            return;
+        if (--m_count == 0)
+            SetThreadExecutionState(ES_CONTINUOUS);
+    }
+
+private:
+    int m_count = 0;
+};
+
+// Windows' share sheet is for packaged apps; the application copies to the clipboard instead.
+class NoShareSheet final : public ShareSheet {
+public:
+    void share(const QString &, const QString &, const QRectF &,
+               std::function<void(std::optional<Outcome>)> done) override {
+        QTimer::singleShot(0, qApp, [done = std::move(done)] { done(std::nullopt); });
+    }
+};
+
+class SystemClipboard final : public Clipboard {
+public:
+    void setText(const QString &text, std::function<void()> done) override {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+        QTimer::singleShot(0, qApp, std::move(done));
+    }
+};
+
+} // namespace
+
+WindowsPlatform::WindowsPlatform()
+    : m_urlOpener(std::make_unique<ShellUrlOpener>()),
+      m_alertSound(std::make_unique<ChimeSound>()),
+      m_appInfo(std::make_unique<BuildAppInfo>()),
+      m_notifier(std::make_unique<TaskbarFlashNotifier>()),
+      m_idleInhibitor(std::make_unique<ExecutionStateInhibitor>()),
+      m_shareSheet(std::make_unique<NoShareSheet>()),
+      m_clipboard(std::make_unique<SystemClipboard>()) {}
+
+WindowsPlatform::~WindowsPlatform() {
+    Platform::set({});
+}
+
+void WindowsPlatform::registerWithApp() {
+    publish();
+}
+
+void WindowsPlatform::enable(const char *channel) {
+    if (!channel)
+        return;
+    if (std::strcmp(channel, "brothwell/share") == 0)
+        m_share = true;
+    else if (std::strcmp(channel, "brothwell/url_launcher") == 0)
+        m_urls = true;
+    // "brothwell/print": printing and saving as PDF are not in this version of the program.
+    publish();
+}
+
+void WindowsPlatform::publish() {
+    Platform platform;
+    platform.alertSound = m_alertSound.get();
+    platform.appInfo = m_appInfo.get();
+    platform.notifier = m_notifier.get();
+    platform.idleInhibitor = m_idleInhibitor.get();
+    if (m_urls)
+        platform.urlOpener = m_urlOpener.get();
+    if (m_share) {
+        platform.shareSheet = m_shareSheet.get();
+        platform.clipboard = m_clipboard.get();
+    }
+    Platform::set(platform);
+}
