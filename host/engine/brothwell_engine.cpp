@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,9 +198,21 @@ void RunNextFrameCallback(StandInEngine *engine) {
 
 } // namespace
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+// Once the program has ended its message loop and the engine is gone, nothing is left to
+// save. Under Wine, the C++ runtime's own unloading then hangs now and then on a lock of a
+// thread that the exit has already ended (a COM server thread), and the process never ends.
+// So the process ends here, with the code the program returned, at the first library
+// unloading after ours: the engine was loaded after Qt and the runtime, so it is unloaded
+// before them.
+std::optional<UINT> g_exit_code;
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH)
         g_module = instance;
+    if (reason == DLL_PROCESS_DETACH && reserved != nullptr && g_exit_code) {
+        std::fflush(nullptr);
+        TerminateProcess(GetCurrentProcess(), *g_exit_code);
+    }
     return TRUE;
 }
 
@@ -206,6 +220,8 @@ extern "C" {
 
 StandInEngineViewControllerRef
 StandInEngineViewControllerCreate(int width, int height, const StandInEngineProject *project) {
+    // Whatever fails below ends the program with exit code 1.
+    g_exit_code = 1;
     if (project == nullptr || width <= 0 || height <= 0)
         return nullptr;
     const std::wstring library_path = Resolve(project->aot_library_path);
@@ -270,6 +286,7 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
                 QTimer::singleShot(0, [engine] { RunNextFrameCallback(engine); });
             }, Qt::DirectConnection);
             controller->view = std::move(view);
+            g_exit_code = 0;
         }
     }
     return controller.release();
@@ -279,13 +296,19 @@ void StandInEngineViewControllerDestroy(StandInEngineViewControllerRef controlle
     if (controller == nullptr)
         return;
     QObject::disconnect(controller->frames);
+    qDebug("engine: stopping the application");
     if (controller->engine && controller->engine->app && controller->stop)
         controller->stop(controller->engine->app);
+    qDebug("engine: application stopped");
     if (controller->view != nullptr && controller->view->window != nullptr)
         DestroyWindow(controller->view->window);
     // Whatever the application left to delete goes now, with the application object.
     if (QCoreApplication::instance())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Worker threads end here, on this thread's terms: left to the library's unloading, they
+    // would wait for the loader lock that the unloading holds.
+    QThreadPool::globalInstance()->waitForDone();
+    qDebug("engine: deleting the Qt application");
     g_application.reset();
     delete controller;
 }
