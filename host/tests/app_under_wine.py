@@ -17,8 +17,6 @@ import sys
 import tempfile
 import time
 
-from PIL import Image, ImageStat
-
 PREFIX, PROGRAM_DIR, WINE_CONTROL, SHOTS_DIR, CASE = sys.argv[1:6]
 PROGRAM = os.path.join(PROGRAM_DIR, "Brothwell.exe")
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
@@ -215,6 +213,11 @@ def case_recipe(wine):
     wine.click(*FIRST_CARD)
     wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name="recipe")
     check(True, "a click on the first card opens its recipe")
+    # This version of the Windows program makes no documents: Ctrl+P opens no print dialog.
+    wine.xdotool("key", "ctrl+p")
+    time.sleep(1.5)
+    wait_for(wine, ["Ingredients"], absent=["Save as PDF", "Copies"])
+    check(True, "Ctrl+P opens no print dialog")
     wine.xdotool("key", "Escape")
     wait_for(wine, ["32 bowls"])
     check(True, "Escape goes back to the grid")
@@ -264,6 +267,8 @@ def main():
         print("skipped: the shipped folder has no engine library; build Qt for Windows with "
               "scripts/windows-qt, then build again")
         sys.exit(77)
+    global Image, ImageStat
+    from PIL import Image, ImageStat
     for tool in ("tesseract", "xdotool", "import", "Xvfb"):
         if not shutil.which(tool):
             fail(f"{tool} is missing (scripts/setup-deps installs it)")

@@ -43,8 +43,9 @@ Item {
             compare(share.Accessible.name, "Share recipe")
             verify(share.enabled && print.enabled)
             // Side by side, 12 apart, when there is room.
-            compare(print.y, share.y)
-            compare(print.x, share.x + share.width + 12)
+            const at = print.mapToItem(block, 0, 0)
+            compare(at.y, share.y)
+            compare(at.x, share.x + share.width + 12)
         }
 
         function test_wrapsWhenNarrow() {
@@ -52,8 +53,9 @@ Item {
             const print = button("printButton")
             block.width = share.width + 20
             waitForRendering(block)
-            compare(print.x, 0)
-            compare(print.y, share.height + 12)
+            const at = print.mapToItem(block, 0, 0)
+            compare(at.x, 0)
+            compare(at.y, share.height + 12)
         }
 
         function test_shareFallsBackToTheClipboard() {
