@@ -100,6 +100,10 @@ QString S::cookbookRecipes(qsizetype n) {
     return counted(n, QLatin1StringView("recipe"), QLatin1StringView("recipes"));
 }
 
+QString S::continuedHead(const QString &name) {
+    return name + u" (continued)"_s;
+}
+
 QString S::amountsScaled(ScaleFactor factor) {
     return u"Amounts \u00D7"_s + factor.label();
 }

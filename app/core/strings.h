@@ -55,6 +55,8 @@ public:
     [[nodiscard]] static QString stepNumber(qsizetype n);
     // "1 recipe" / "{n} recipes", on the cookbook's title page.
     [[nodiscard]] static QString cookbookRecipes(qsizetype n);
+    // "{name} (continued)", the head of a recipe's later pages in the cookbook.
+    [[nodiscard]] static QString continuedHead(const QString &name);
     // "Amounts ×{factor}", the line of a shared or printed recipe cooked at another factor.
     [[nodiscard]] static QString amountsScaled(ScaleFactor factor);
     // "Amounts ×{factor}. Steps and times are for the original amounts.", under scaled

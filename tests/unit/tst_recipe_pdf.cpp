@@ -321,6 +321,18 @@ void TstRecipePdf::longRecipeFlowsOverThreePages() {
     QCOMPARE(text.count(u"Step text 24:"_s), 1);
     // The title block is not repeated on later pages.
     QCOMPARE(text.count(u"Long Simmered Bowl"_s), 1);
+
+    // Each footer's address is a link to that address, and nothing else on the page is (the
+    // cookbook's test checks where the link lies).
+    const QString xml = tool(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, path});
+    QStringList pages = xml.split(u"<page number="_s);
+    pages.removeFirst();
+    QCOMPARE(pages.size(), 3);
+    const QString address = u"https://quillfern.com/brothwell"_s;
+    for (const QString &page : pages) {
+        QCOMPARE(page.count(u"<a href="_s), 1);
+        QCOMPARE(page.count(u"<a href=\""_s + address + u"\">"_s), 1);
+    }
 }
 
 void TstRecipePdf::asynchronousGivesTheSameDocument() {
