@@ -1022,8 +1022,21 @@ QImage paintBowl(const BowlScene &scene, int side) {
     // Chopsticks across the bowl or on the table beside it, or a soup spoon.
     if (look.utensil >= 2) {
         const bool inBowl = look.utensil == 2;
-        const double deg =
+        double deg =
             inBowl ? noodleDeg + 90 + rng.range(-25, 25) : cornerDeg + 90 + rng.range(-10, 10);
+        if (inBowl) {
+            // Rest it on the side of the noodles where it hides the fewest toppings.
+            const auto clearance = [&](double d) {
+                double nearest = 360;
+                for (const Slot &slot : places) {
+                    const double diff = std::fmod(std::abs(slot.deg - d) + 360.0, 360.0);
+                    nearest = std::min(nearest, std::min(diff, 360 - diff));
+                }
+                return nearest;
+            };
+            if (clearance(deg - 180) > clearance(deg) + 15)
+                deg -= 180;
+        }
         // In the bowl the spoon's well sits in the broth near the rim, its handle over the lip.
         const QPointF at =
             inBowl ? c + polar(deg, Rb * 0.45) : QPointF(540, 540) + polar(cornerDeg, 500);
