@@ -144,6 +144,7 @@ private slots:
     void leavingAsksWhileCountdownsRun();
     void leaveAnswers_data();
     void leaveAnswers();
+    void closeAskedForDuringTheLeaveQuestion();
     void timeUpBannerStaysUntilSeenOrDismissed();
     void closingStopsEveryCountdownAndLetsTheScreenBlank();
     void screenIsHeldOnlyForAFoundRecipe();
@@ -649,6 +650,26 @@ void TestCookModeState::leaveAnswers() {
         m_router->back();
         QVERIFY(state->confirmingLeave());
     }
+}
+
+// The window's close asked for while the leave question is open: the question turns into the
+// close's, and its answer closes the window.
+void TestCookModeState::closeAskedForDuringTheLeaveQuestion() {
+    m_router->open(QStringLiteral("/recipe/1"));
+    m_router->open(QStringLiteral("/recipe/1/cook"));
+    auto state = makeState(QStringLiteral("/recipe/1/cook"));
+    countdown(*state, 1)->start();
+    m_router->back();
+    QVERIFY(state->confirmingLeave());
+    QVERIFY(!state->confirmingClose());
+    QSignalSpy asked(state.get(), &CookModeState::confirmingLeaveChanged);
+    QSignalSpy closing(m_router.get(), &Router::closeResumed);
+    QVERIFY(m_router->holdClose());
+    QVERIFY(state->confirmingClose());
+    QCOMPARE(asked.size(), 1);
+    state->stopAndLeave();
+    QCOMPARE(closing.size(), 1);
+    QCOMPARE(m_router->location(), QStringLiteral("/recipe/1/cook"));
 }
 
 void TestCookModeState::timeUpBannerStaysUntilSeenOrDismissed() {

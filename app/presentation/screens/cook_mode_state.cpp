@@ -217,9 +217,15 @@ QList<int> CookModeState::timeUpSteps() const {
 }
 
 void CookModeState::askToLeave(bool forFinish) {
+    const bool closeHeld = !forFinish && m_guardRouter && m_guardRouter->closeHeld();
     m_finishHeld = forFinish;
-    m_closeHeld = !forFinish && m_guardRouter && m_guardRouter->closeHeld();
+    // A close asked for while a leave is asked about (or the reverse) is what the answer now
+    // runs: the question says so.
+    const bool reworded = m_confirmingLeave && closeHeld != m_closeHeld;
+    m_closeHeld = closeHeld;
     setConfirmingLeave(true);
+    if (reworded)
+        emit confirmingLeaveChanged();
 }
 
 void CookModeState::setConfirmingLeave(bool asking) {
