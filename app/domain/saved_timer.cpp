@@ -71,7 +71,8 @@ std::optional<SavedTimer> SavedTimer::fromJson(const json::Value &object) {
     const json::Value *state = object.find(QLatin1StringView("state"));
     const std::optional<QDateTime> saved = readInstant(object, QLatin1StringView("savedAt"));
     if (!recipe || !step || *step < 0 || *step > std::numeric_limits<int>::max() || !duration ||
-        *duration <= 0 || !label || !label->isString() || !state || !state->isString() || !saved)
+        *duration <= 0 || *duration > kLongestMs || !label || !label->isString() || !state ||
+        !state->isString() || !saved)
         return std::nullopt;
     timer.recipeId = *recipe;
     timer.step = int(*step);
@@ -81,7 +82,7 @@ std::optional<SavedTimer> SavedTimer::fromJson(const json::Value &object) {
     const QString &name = state->toString();
     if (name == QLatin1StringView("paused")) {
         const std::optional<qint64> left = readInteger(object, QLatin1StringView("leftMs"));
-        if (!left || *left < 0)
+        if (!left || *left < 0 || *left > kLongestMs)
             return std::nullopt;
         timer.state = State::Paused;
         timer.leftMs = *left;

@@ -15,6 +15,9 @@ class Value;
 // and step it belongs to, and where it stands on the wall clock. A plain value.
 struct SavedTimer {
     enum class State { Running, Paused, Ended };
+    // Far beyond any kitchen timer (step times are at most 12 hours), and far from where a
+    // count in nanoseconds overflows.
+    static constexpr qint64 kLongestMs = qint64(30) * 24 * 60 * 60 * 1000;
 
     qint64 recipeId = -1;
     int step = -1; // from 0
@@ -32,8 +35,8 @@ struct SavedTimer {
     // "endsAt":"2027-01-04T18:42:00.000Z","savedAt":"…"}; a paused entry has "leftMs" in place
     // of "endsAt".
     void appendJson(QByteArray &out) const;
-    // Every field must be present with its type, the times in ISO 8601 with a zone; anything
-    // else gives std::nullopt.
+    // Every field must be present with its type, the times in ISO 8601 with a zone, the
+    // length and time left within kLongestMs; anything else gives std::nullopt.
     [[nodiscard]] static std::optional<SavedTimer> fromJson(const json::Value &object);
 
     // The later of its last change and its end: what "older than a day" is measured from.

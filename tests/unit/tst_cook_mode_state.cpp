@@ -154,6 +154,7 @@ private slots:
     void leavingForgetsTheCountdownsButTheProgramsEndDoesNot_data();
     void leavingForgetsTheCountdownsButTheProgramsEndDoesNot();
     void dayOldCountdownsAreDropped();
+    void keptTimeLeftIsNeverMoreThanTheLength();
     void resumeIsOfferedForWhatStillRuns_data();
     void resumeIsOfferedForWhatStillRuns();
 
@@ -921,6 +922,33 @@ void TestCookModeState::dayOldCountdownsAreDropped() {
     RunningTimersController later(*run.repo, [this] { return m_wall; });
     QCOMPARE(later.value().size(), 0);
     QCOMPARE(run.repo->getRunningTimers().size(), 0);
+}
+
+// A kept end further off than the countdown's length (the wall clock set back while the program
+// was closed, or a hostile file) comes back as the whole length, never more.
+void TestCookModeState::keptTimeLeftIsNeverMoreThanTheLength() {
+    {
+        UserDataRepository repo(m_dir.filePath(QStringLiteral("Brothwell.ini")));
+        QVERIFY(repo.init().ok);
+        SavedTimer running{
+            kBigId, 1,     QString(), 120000, SavedTimer::State::Running, m_wall.addYears(200),
+            0,      m_wall};
+        SavedTimer paused{kBigId,
+                          3,
+                          QString(),
+                          30000,
+                          SavedTimer::State::Paused,
+                          QDateTime(),
+                          SavedTimer::kLongestMs,
+                          m_wall};
+        QVERIFY(repo.setRunningTimers({running, paused}));
+    }
+    Run run;
+    startRun(run);
+    QCOMPARE(realCountdown(*run.state, 1)->clockText(), QStringLiteral("2:00"));
+    QVERIFY(realCountdown(*run.state, 1)->running());
+    QCOMPARE(realCountdown(*run.state, 3)->clockText(), QStringLiteral("0:30"));
+    QVERIFY(!realCountdown(*run.state, 3)->running());
 }
 
 void TestCookModeState::resumeIsOfferedForWhatStillRuns_data() {

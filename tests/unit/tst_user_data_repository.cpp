@@ -371,6 +371,10 @@ void TestUserDataRepository::readsRunningTimers_data() {
         << "[" + QByteArray(running).replace(R"("step":1)", R"("step":-1)") + "]" << QList<int>{};
     QTest::newRow("no length") << "[" + QByteArray(running).replace("600000", "0") + "]"
                                << QList<int>{};
+    QTest::newRow("a month-long length")
+        << "[" + QByteArray(running).replace("600000", "2592000001") + "]" << QList<int>{};
+    QTest::newRow("a month left") << "[" + QByteArray(paused).replace("1500", "2592000001") + "]"
+                                  << QList<int>{};
     QTest::newRow("not an array") << QByteArray(running) << QList<int>{};
     QTest::newRow("not JSON") << QByteArray("[{") << QList<int>{};
 }

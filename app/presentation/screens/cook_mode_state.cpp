@@ -374,12 +374,13 @@ void CookModeState::restoreTimers() {
         bool finished = false;
         switch (timer.state) {
         case SavedTimer::State::Running:
-            left = now.msecsTo(timer.endsAt);
+            // No more than its length: an end further off means the wall clock was set back.
+            left = std::min(now.msecsTo(timer.endsAt), timer.durationMs);
             running = left > 0;
             finished = !running;
             break;
         case SavedTimer::State::Paused:
-            left = timer.leftMs;
+            left = std::min(timer.leftMs, timer.durationMs);
             break;
         case SavedTimer::State::Ended:
             finished = true;
