@@ -188,8 +188,9 @@ void CookModeState::guardLeave() {
     if (!router || m_guardRouter)
         return;
     m_guardRouter = router;
-    const QString location =
-        m_location.isEmpty() ? QStringLiteral("/recipe/%1/cook").arg(m_recipeId) : m_location;
+    const QString location = m_location.isEmpty()
+                                 ? QStringLiteral("/recipe/%1/cook").arg(m_recipeId)
+                                 : m_location;
     router->setLeaveGuard(this, location, [this] {
         const bool hold = !m_leaving && runningCount() > 0;
         // Cook mode goes with nothing left running: nothing is worth resuming.
