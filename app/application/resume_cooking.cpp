@@ -23,11 +23,13 @@ bool offerWith(RunningTimersController &timers, CatalogProvider &catalog, Messag
         return true;
     QPointer<Router> target(&router);
     messages.show(S::resumeCooking(recipe->name), QStringLiteral("Resume"), [target, id] {
-        if (!target)
+        const QString cook = QStringLiteral("/recipe/%1/cook").arg(id);
+        // Opened meanwhile from the recipe: it is resumed already.
+        if (!target || target->location() == cook)
             return;
         // Back from cook mode leads to the recipe, as when cook mode is started from it.
         target->open(QStringLiteral("/recipe/%1").arg(id));
-        target->open(QStringLiteral("/recipe/%1/cook").arg(id));
+        target->open(cook);
     });
     return true;
 }

@@ -1006,6 +1006,11 @@ void TestCookModeState::resumeIsOfferedForWhatStillRuns() {
     m_messages->trigger();
     QCOMPARE(m_router->location(), opens);
     QCOMPARE(m_router->depth(), 2); // back leads to the recipe
+
+    // Offered again while that cook mode is open (opened from the recipe): nothing more opens.
+    offerResumeCooking(store, catalog, *m_messages, *m_router);
+    m_messages->trigger();
+    QCOMPARE(m_router->depth(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCookModeState)
