@@ -3,8 +3,10 @@
 #include "application/catalog_provider.h"
 #include "services/system_appearance.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AppContainer;
@@ -28,6 +30,8 @@ public:
         QString userDataFile;                         // empty: the user's store
         std::unique_ptr<SystemAppearance> appearance; // null: the desktop portal
         CatalogProvider::LoadFunction catalogLoad;    // empty: the shipped catalog
+        // The wall clock that cook mode's kept countdowns are measured by; empty: the system's.
+        std::function<QDateTime()> wallClock;
     };
 
     ~BrothwellApp();

@@ -27,6 +27,11 @@ public:
     [[nodiscard]] static QString stepTimerChip(qsizetype n, const QString &clock);
     // "Step {n}: Time's up", the chip of a finished countdown.
     [[nodiscard]] static QString stepTimerChipFinished(qsizetype n);
+    // "Step {n}: Time's up at {clock}", the banner of a countdown that ran out while the
+    // program was closed; {clock} is the time of day it ended.
+    [[nodiscard]] static QString stepTimeUpAt(qsizetype n, const QString &clock);
+    // "Resume cooking {recipe}?", offered at start when countdowns were left running.
+    [[nodiscard]] static QString resumeCooking(const QString &recipe);
     // "Stop 1 running timer?" / "Stop {n} running timers?": leaving cook mode while they run.
     [[nodiscard]] static QString stopRunningTimers(qsizetype n);
     // "Go to step {n}", the action of a "Time's up" banner.
