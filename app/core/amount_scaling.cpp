@@ -307,7 +307,7 @@ struct Inflection {
 
 constexpr bool kWhole = true;
 
-constexpr std::array<Inflection, 54> kInflections{{
+constexpr std::array<Inflection, 55> kInflections{{
     // Units.
     {"cup"_L1, "cups"_L1},
     {"tablespoon"_L1, "tablespoons"_L1},
@@ -355,6 +355,7 @@ constexpr std::array<Inflection, 54> kInflections{{
     {"leg"_L1, "legs"_L1},
     {"lemon"_L1, "lemons"_L1},
     {"lime"_L1, "limes"_L1},
+    {"nest"_L1, "nests"_L1}, // of noodles
     {"onion"_L1, "onions"_L1},
     {"orange"_L1, "oranges"_L1},
     {"rind"_L1, "rinds"_L1},

@@ -374,7 +374,7 @@ FocusScope {
                 IngredientList {
                     objectName: "sheetIngredients"
                     width: parent.width
-                    lines: cook.ingredients
+                    lines: cook.ingredientRows
                 }
                 Text {
                     objectName: "sheetAmountsNote"
