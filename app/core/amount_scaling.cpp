@@ -513,6 +513,12 @@ Written writeSmallMetric(Rational v) {
     return {QString::number(whole), false, Rational{whole, 1}};
 }
 
+// Whether grams or millilitres written by writeSmallMetric say 1000 or more: from 997.5 on,
+// which rounds up to the multiple of 5 that is 1000.
+bool reachesThousand(Rational v) {
+    return !v.lessThan(Rational{1995, 2});
+}
+
 // A whole number and/or a common fraction when within 0.02 of one, else a decimal.
 Written writeCount(Rational v) {
     const qint64 whole = v.num / v.den;
@@ -602,6 +608,21 @@ private:
         return singular ? QString(u.word->otherSingular) : QString(u.word->otherPlural);
     }
 
+    // The unit word after the numbers just written: its own word agreeing with `singular`, left
+    // as it is when that changes nothing ("g", "tbsp"), or the other unit of its pair.
+    void replaceUnit(const Unit &u, bool other, bool singular) {
+        if (other) {
+            copyUpTo(u.begin);
+            m_out += singular ? u.word->otherSingular : u.word->otherPlural;
+            m_copied = u.end;
+            return;
+        }
+        const QStringView written = unitText(u);
+        const Inflection *f = inflectionOf(written);
+        if (f && !equalsCaseless(written, singular ? f->singular : f->plural))
+            replace(u.begin, u.end, formOf(*f, singular, written));
+    }
+
     qsizetype articleAmount(qsizetype i);
     qsizetype metric(const Amount &a, const Unit &u);
     qsizetype spoons(const Amount &a, const Unit &u);
@@ -672,7 +693,7 @@ qsizetype LineScaler::metric(const Amount &a, const Unit &u) {
             return large;
         if (large && !v.belowOne())
             return true;
-        return !writeSmallMetric(convert(v, false)).value.lessThan(1000);
+        return reachesThousand(convert(v, false));
     };
 
     const Rational lo = scaled(a.first.value);
@@ -687,7 +708,7 @@ qsizetype LineScaler::metric(const Amount &a, const Unit &u) {
     const bool rough = isRough(convert(lo, toLarge), wlo.value) ||
                        (whi && isRough(convert(hi, toLarge), whi->value));
     writeNumbers(a, wlo, whi, rough);
-    replace(u.begin, u.end, unitWord(u, toLarge != large, (whi ? *whi : wlo).singular));
+    replaceUnit(u, toLarge != large, (whi ? *whi : wlo).singular);
     return u.end;
 }
 
@@ -728,8 +749,7 @@ qsizetype LineScaler::spoons(const Amount &a, const Unit &u) {
     // More tablespoons than are measured by the spoon: millilitres, with the spoons after them.
     if (Rational{kMostTablespoons * kTeaspoonsPerTablespoon, 1}.lessThan(top)) {
         const auto ml = [](Rational tsp) { return tsp.times(kMillilitresPerTeaspoon); };
-        const auto mlLarge = [](Rational v) { return !writeSmallMetric(v).value.lessThan(1000); };
-        const bool litres = mlLarge(ml(lo)) && (!hi || mlLarge(ml(*hi)));
+        const bool litres = reachesThousand(ml(lo)) && (!hi || reachesThousand(ml(*hi)));
         const auto writeMl = [litres](Rational v) {
             return litres ? writeDecimal(v.over(1000)) : writeSmallMetric(v);
         };
@@ -770,7 +790,7 @@ qsizetype LineScaler::spoons(const Amount &a, const Unit &u) {
             writeNumbers(a, wlo, hi ? std::optional<Written>(whi) : std::nullopt,
                          isRough(lo, wlo.value) || (hi && isRough(*hi, whi.value)));
         }
-        replace(u.begin, u.end, tspWord(whi.singular));
+        replaceUnit(u, tablespoons, whi.singular);
         return u.end;
     }
 
@@ -783,7 +803,7 @@ qsizetype LineScaler::spoons(const Amount &a, const Unit &u) {
             const Written wlo = writeCount(lo.over(kTeaspoonsPerTablespoon));
             const Written whi = writeCount(hi->over(kTeaspoonsPerTablespoon));
             writeNumbers(a, wlo, whi, false);
-            replace(u.begin, u.end, tbspWord(whi.singular));
+            replaceUnit(u, !tablespoons, whi.singular);
         } else {
             // The ends would need different spoons: both in the line's own unit.
             const auto own = [&](Rational tsp) {
@@ -796,14 +816,14 @@ qsizetype LineScaler::spoons(const Amount &a, const Unit &u) {
             };
             writeNumbers(a, wlo, whi,
                          isRough(exact(lo), wlo.value) || isRough(exact(*hi), whi.value));
-            replace(u.begin, u.end, inNumber(unitText(u), whi.singular));
+            replaceUnit(u, false, whi.singular);
         }
         return u.end;
     }
     if (inHalves(lo)) {
         const Written w = writeCount(lo.over(kTeaspoonsPerTablespoon));
         writeNumbers(a, w, std::nullopt, false);
-        replace(u.begin, u.end, tbspWord(w.singular));
+        replaceUnit(u, !tablespoons, w.singular);
         return u.end;
     }
     // The rest in teaspoons: "1 tbsp + 1 tsp".
@@ -834,7 +854,7 @@ qsizetype LineScaler::cups(const Amount &a, const Unit &u) {
         rough = rough || isRough(hi, whi->value);
     }
     writeNumbers(a, wlo, whi, rough);
-    replace(u.begin, u.end, inNumber(unitText(u), (whi ? *whi : wlo).singular));
+    replaceUnit(u, false, (whi ? *whi : wlo).singular);
     return u.end;
 }
 
