@@ -310,13 +310,16 @@ void TestCookModeState::ingredientsAtTheRecipesFactor() {
     QVERIFY(repo.init().ok);
     RecipeScalesController scales(repo);
     scales.setFactor(5, *ScaleFactor::fromHalves(4));
+    scales.setFactor(7, *ScaleFactor::fromHalves(1));
     const auto catalog = std::make_shared<const Catalog>(
         QList<Recipe>{recipe(5, QStringLiteral("Tamago Ramen"), 10,
                              QStringLiteral("Asian Classics"), QStringLiteral("Egg"),
                              {QStringLiteral("2 eggs"), QStringLiteral("1 tbsp mirin")},
                              {QStringLiteral("Boil the eggs for 6 minutes.")}),
                       recipe(6, QStringLiteral("Plain Ramen"), 10, QStringLiteral("Asian Classics"),
-                             QStringLiteral("Egg"), {QStringLiteral("1 egg")}, {})},
+                             QStringLiteral("Egg"), {QStringLiteral("1 egg")}, {}),
+                      recipe(7, QStringLiteral("Half Ramen"), 10, QStringLiteral("Asian Classics"),
+                             QStringLiteral("Egg"), {QStringLiteral("3 eggs")}, {})},
         QList<Sauce>{sauce(10, QStringLiteral("Shoyu Tare"), {QStringLiteral("1 cup soy sauce")})});
     const auto open = [&](const QString &location) {
         auto state = std::make_unique<CookModeState>();
@@ -337,6 +340,15 @@ void TestCookModeState::ingredientsAtTheRecipesFactor() {
     const auto plain = open(QStringLiteral("/recipe/6/cook"));
     QCOMPARE(plain->ingredients(), QStringList{QStringLiteral("1 egg")});
     QCOMPARE(plain->scaleNote(), QString());
+
+    // The sheet's rows carry the rounding: 1½ eggs are about 2.
+    const auto half = open(QStringLiteral("/recipe/7/cook"));
+    QCOMPARE(half->ingredients(), QStringList{QStringLiteral("2 eggs")});
+    QCOMPARE(half->ingredientRows().size(), 1);
+    const QVariantMap row = half->ingredientRows().constFirst().toMap();
+    QCOMPARE(row.value(QStringLiteral("text")).toString(), QStringLiteral("2 eggs"));
+    QCOMPARE(row.value(QStringLiteral("rough")).toBool(), true);
+    QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("About 2 eggs"));
 }
 
 void TestCookModeState::recipeIsFixedOnceFound() {

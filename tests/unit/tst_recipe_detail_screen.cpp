@@ -26,6 +26,7 @@ using recipesfixture::sauce;
 namespace {
 
 constexpr qint64 kBigId = std::numeric_limits<qint64>::max() - 6; // beyond a double's integers
+constexpr qint64 kEggsId = 990;
 
 std::shared_ptr<const Catalog> detailCatalog() {
     QList<Recipe> recipes = recipesfixture::recipes();
@@ -36,6 +37,11 @@ std::shared_ptr<const Catalog> detailCatalog() {
         {QStringLiteral("Warm the bowls."), QStringLiteral("Simmer the broth for 2–3 minutes."),
          QStringLiteral("Rest for 1 hour before slicing.")},
         QStringLiteral("Skim often.")));
+    recipes.append(
+        recipe(kEggsId, QStringLiteral("Egg Drop"), 10, QStringLiteral("Asian Classics"),
+               QStringLiteral("Egg"),
+               {QStringLiteral("3 eggs, beaten"), QStringLiteral("1 tsp <salt> & pepper")},
+               {QStringLiteral("Stir.")}, QString()));
     return std::make_shared<const Catalog>(recipes, recipesfixture::sauces());
 }
 
@@ -59,6 +65,7 @@ private slots:
     void stepsCarryTheirTimers();
     void amountsAtTheRememberedFactor();
     void shoppingListGetsTheScaledLines();
+    void roundedAmountsAreMarked();
     void heartTogglesWithMessages();
     void heartFollowsOnlyItsOwnRecipe();
     void layoutBreakpoint_data();
@@ -259,6 +266,50 @@ void TestRecipeDetailScreen::shoppingListGetsTheScaledLines() {
     state->setScaleHalves(1);
     QCOMPARE(state->shoppingLines().constFirst(), QStringLiteral("1 tbsp sake"));
     QCOMPARE(shopping.addAll(state->shoppingLines(), state->name()), 1);
+}
+
+// The list's rows say which lines rounding moved, how a screen reader reads them, and carry
+// the text escaped for the styled text that draws the mark.
+void TestRecipeDetailScreen::roundedAmountsAreMarked() {
+    const auto state = detailFor(QString::number(kEggsId));
+    const auto rows = [&] {
+        QList<QVariantMap> maps;
+        for (const QVariant &row : state->ingredientRows())
+            maps.append(row.toMap());
+        return maps;
+    };
+    const auto row = [](const QString &text, bool rough, const QString &name, const QString &html) {
+        return QVariantMap{{QStringLiteral("text"), text},
+                           {QStringLiteral("rough"), rough},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("html"), html}};
+    };
+    const QString salt = QStringLiteral("1 tsp <salt> & pepper");
+    const QString saltHtml = QStringLiteral("1 tsp &lt;salt&gt; &amp; pepper");
+    QCOMPARE(rows(), (QList<QVariantMap>{row(QStringLiteral("3 eggs, beaten"), false,
+                                             QStringLiteral("3 eggs, beaten"),
+                                             QStringLiteral("3 eggs, beaten")),
+                                         row(salt, false, salt, saltHtml)}));
+
+    QSignalSpy changed(state.get(), &RecipeDetailState::ingredientsChanged);
+    state->setScaleHalves(1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rows(),
+             (QList<QVariantMap>{row(QStringLiteral("2 eggs, beaten"), true,
+                                     QStringLiteral("About 2 eggs, beaten"),
+                                     QStringLiteral("2 eggs, beaten")),
+                                 row(QStringLiteral("\u00BD tsp <salt> & pepper"), false,
+                                     QStringLiteral("\u00BD tsp <salt> & pepper"),
+                                     QStringLiteral("\u00BD tsp &lt;salt&gt; &amp; pepper"))}));
+    QCOMPARE(state->ingredients(), (QStringList{QStringLiteral("2 eggs, beaten"),
+                                                QStringLiteral("\u00BD tsp <salt> & pepper")}));
+    // The shopping list takes the text, without the mark.
+    QCOMPARE(state->shoppingLines().constFirst(), QStringLiteral("2 eggs, beaten"));
+
+    state->setScaleHalves(6);
+    QCOMPARE(rows().constFirst().value(QStringLiteral("rough")).toBool(), false);
+    QCOMPARE(rows().constFirst().value(QStringLiteral("text")).toString(),
+             QStringLiteral("9 eggs, beaten"));
 }
 
 void TestRecipeDetailScreen::heartTogglesWithMessages() {

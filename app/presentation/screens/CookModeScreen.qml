@@ -383,7 +383,7 @@ FocusScope {
                 IngredientList {
                     objectName: "sheetIngredients"
                     width: parent.width
-                    lines: cook.ingredients
+                    lines: cook.ingredientRows
                 }
                 Text {
                     objectName: "sheetAmountsNote"

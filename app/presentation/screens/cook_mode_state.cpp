@@ -11,6 +11,7 @@
 #include "core/step_timer.h"
 #include "core/strings.h"
 #include "domain/catalog.h"
+#include "ingredient_rows.h"
 #include "running_timers_model.h"
 #include "services/platform.h"
 
@@ -165,7 +166,11 @@ void CookModeState::lookUp() {
         if (!scales && AppContainer::instance())
             scales = AppContainer::instance()->recipeScalesProvider();
         const ScaleFactor scale = scales ? scales->factor(recipe->id) : ScaleFactor();
-        m_ingredients = scaleIngredients(recipe->ingredients, scale);
+        const QList<ScaledIngredient> scaled = scaleIngredientLines(recipe->ingredients, scale);
+        m_ingredients.clear();
+        for (const ScaledIngredient &line : scaled)
+            m_ingredients.append(line.text);
+        m_ingredientRows = ::ingredientRows(scaled);
         m_scaleNote = scale.isOne() ? QString() : S::amountsNote(scale);
         m_alcoholWords = m_catalog->alcoholForRecipe(*recipe);
         const Sauce *sauce = m_catalog->sauce(recipe->sauceId);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <qqmlregistration.h>
 
 #include <chrono>
@@ -52,6 +53,8 @@ class CookModeState : public QObject {
     Q_PROPERTY(QString tip READ tip NOTIFY recipeChanged)
     // The recipe's ingredients at the factor remembered for it (the recipe detail's choice).
     Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY recipeChanged)
+    // The same lines as IngredientList shows them, with the rounding they went through.
+    Q_PROPERTY(QVariantList ingredientRows READ ingredientRows NOTIFY recipeChanged)
     // "Amounts ×{factor}. Steps and times are for the original amounts."; empty at 1.
     Q_PROPERTY(QString scaleNote READ scaleNote NOTIFY recipeChanged)
     Q_PROPERTY(QStringList alcoholWords READ alcoholWords NOTIFY recipeChanged)
@@ -111,6 +114,7 @@ public:
     [[nodiscard]] int stepCount() const { return int(m_steps.size()); }
     [[nodiscard]] QString tip() const { return m_tip; }
     [[nodiscard]] QStringList ingredients() const { return m_ingredients; }
+    [[nodiscard]] QVariantList ingredientRows() const { return m_ingredientRows; }
     [[nodiscard]] QString scaleNote() const { return m_scaleNote; }
     // Where the recipe's factor is read; by default the application's. Set before the lookup.
     void setRecipeScales(RecipeScalesController *scales);
@@ -229,6 +233,7 @@ private:
     QStringList m_steps;
     QString m_tip;
     QStringList m_ingredients;
+    QVariantList m_ingredientRows;
     QString m_scaleNote;
     QPointer<RecipeScalesController> m_scales;
     QPointer<RunningTimersController> m_store;

@@ -102,6 +102,7 @@ using CairoPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 using FontDescriptionPtr =
     std::unique_ptr<PangoFontDescription,
                     Deleter<PangoFontDescription, pango_font_description_free>>;
+using AttrListPtr = std::unique_ptr<PangoAttrList, Deleter<PangoAttrList, pango_attr_list_unref>>;
 using LayoutPtr = std::shared_ptr<PangoLayout>;
 
 void setColour(cairo_t *cr, Rgb c) {
@@ -221,8 +222,10 @@ class DocumentLayout final {
 public:
     explicit DocumentLayout(PangoContext *context) : m_context(context) {}
 
+    // `roughMark`: the text ends with a quiet "≈", kept on the line of its last word (an
+    // ingredient whose amounts rounding moved).
     LayoutPtr layout(const QString &text, const TextStyle &style, double width,
-                     bool justify = false) const {
+                     bool justify = false, bool roughMark = false) const {
         LayoutPtr layout(pango_layout_new(m_context), g_object_unref);
         FontDescriptionPtr font(pango_font_description_new());
         pango_font_description_set_family(font.get(), "Roboto");
@@ -235,7 +238,19 @@ public:
         pango_layout_set_spacing(layout.get(), int(style.lineSpacing * PANGO_SCALE));
         pango_layout_set_justify(layout.get(), justify);
         // No line break inside a number range or between a number and its unit.
-        const QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
+        QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
+        if (roughMark) {
+            const auto markStart = guint(utf8.size());
+            utf8 += "\u00A0\u2248";
+            AttrListPtr attributes(pango_attr_list_new());
+            PangoAttribute *quiet = pango_attr_foreground_new(guint16(kFooterGrey.r * 65535),
+                                                              guint16(kFooterGrey.g * 65535),
+                                                              guint16(kFooterGrey.b * 65535));
+            quiet->start_index = markStart;
+            quiet->end_index = guint(utf8.size());
+            pango_attr_list_insert(attributes.get(), quiet);
+            pango_layout_set_attributes(layout.get(), attributes.get());
+        }
         pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
         return layout;
     }
@@ -304,10 +319,13 @@ public:
         pieces.back().keepNext = 2;
     }
 
-    void addBullets(std::vector<Piece> &pieces, const QStringList &items, double gapBefore) const {
+    // `rough`: per item, whether it ends with the rounding mark; none when empty.
+    void addBullets(std::vector<Piece> &pieces, const QStringList &items, double gapBefore,
+                    const QList<bool> &rough = {}) const {
         const double textX = kMargin + kBulletInset + kBulletSize + kBulletTextGap;
         bool first = true;
-        for (const QString &item : items) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString &item = items.at(i);
             const auto marker = [](cairo_t *cr, double top) {
                 setColour(cr, kAccent);
                 cairo_new_path(cr);
@@ -315,8 +333,10 @@ public:
                           top + kBulletDrop + kBulletSize / 2, kBulletSize / 2, 0, 2 * M_PI);
                 cairo_fill(cr);
             };
-            addText(pieces, layout(item, kBody, kContentWidth - (textX - kMargin)), kBody, textX,
-                    first ? gapBefore : 0, kBulletSpaceBelow, marker);
+            addText(pieces,
+                    layout(item, kBody, kContentWidth - (textX - kMargin), false,
+                           i < rough.size() && rough.at(i)),
+                    kBody, textX, first ? gapBefore : 0, kBulletSpaceBelow, marker);
             first = false;
         }
         // An empty list still takes its gap, as an empty column would.
@@ -375,7 +395,7 @@ public:
         place(recipe.name, kTitle, 0);
         place(recipe.category + u" \u00B7 "_s + recipe.protein, kBody, 4);
         if (!scale.isOne())
-            place(S::amountsScaled(scale), kBody, 4);
+            place(S::amountsNote(scale), kBody, 4);
         if (sauce)
             place(u"Master sauce: "_s + sauce->name, kBody, 4);
         double boxTop = -1;
@@ -648,7 +668,13 @@ std::vector<Piece> recipeBody(const DocumentLayout &doc, const RecipeDocumentInp
     std::vector<Piece> pieces;
     pieces.push_back(doc.header(recipe, sauce, input.alcohol, input.scale, std::move(photo)));
     doc.addHeading(pieces, u"Ingredients"_s, 16);
-    doc.addBullets(pieces, scaleIngredients(recipe.ingredients, input.scale), 4);
+    QStringList ingredients;
+    QList<bool> rough;
+    for (const ScaledIngredient &line : scaleIngredientLines(recipe.ingredients, input.scale)) {
+        ingredients.append(line.text);
+        rough.append(line.rough());
+    }
+    doc.addBullets(pieces, ingredients, 4, rough);
     if (sauce) {
         doc.addHeading(pieces, u"Master sauce: "_s + sauce->name, 12);
         const std::size_t sauceList = pieces.size();
