@@ -1,6 +1,7 @@
 #include "entry.h"
 
 #include "application/app_container.h"
+#include "application/resume_cooking.h"
 #include "application/save_failure_notice.h"
 #include "application/theme_mode_controller.h"
 #include "core/message_host.h"
@@ -64,6 +65,7 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
 
     app->m_container =
         std::make_unique<AppContainer>(app->m_userData.get(), std::move(options.catalogLoad));
+    app->m_container->setWallClock(std::move(options.wallClock));
     AppContainer::setInstance(app->m_container.get());
     app->m_thumbnails = std::make_unique<ThumbnailCache>(nullptr);
     ThumbnailCache::setInstance(app->m_thumbnails.get());
@@ -125,6 +127,8 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
             *error = {StartError::Window, QStringLiteral("The main window could not be created.")};
         return nullptr;
     }
+    offerResumeCooking(*app->m_container->runningTimersProvider(),
+                       *app->m_container->catalogProvider(), *app->m_messages, *app->m_router);
     return app;
 }
 

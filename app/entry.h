@@ -3,8 +3,10 @@
 #include "application/catalog_provider.h"
 #include "services/system_appearance.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AppContainer;
@@ -30,6 +32,8 @@ public:
         CatalogProvider::LoadFunction catalogLoad;    // empty: the shipped catalog
         // The root window is built hidden, for a host that embeds it and shows it itself.
         bool hidden = false;
+        // The wall clock that cook mode's kept countdowns are measured by; empty: the system's.
+        std::function<QDateTime()> wallClock;
     };
 
     ~BrothwellApp();

@@ -1,6 +1,7 @@
 // The text rules on arbitrary UTF-16 (the input's bytes taken in pairs, little-endian, lone
 // surrogates included): no crash, and each result keeps its promises.
 #include "core/alcohol.h"
+#include "core/amount_scaling.h"
 #include "core/case_fold.h"
 #include "core/shopping_lines.h"
 #include "core/step_timer.h"
@@ -37,6 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (withSauce.size() > lines.size() + sauce.ingredients.size() ||
         shoppingLinesFor(recipe, nullptr) != lines)
         std::abort();
+
+    // Scaling keeps every line at factor 1, and marks rounded amounts in order inside the line.
+    for (const QString &line : lines) {
+        for (const ScaleFactor f : ScaleFactor::all()) {
+            const ScaledIngredient scaled = scaleIngredientLine(line, f);
+            if ((f.isOne() && (scaled.text != line || scaled.rough())) ||
+                scaleIngredient(line, f) != scaled.text)
+                std::abort();
+            qsizetype previous = -1;
+            for (const qsizetype at : scaled.roughAt) {
+                if (at <= previous || at >= scaled.text.size())
+                    std::abort();
+                previous = at;
+            }
+            (void)scaled.spoken();
+        }
+    }
 
     // Folding is idempotent and leaves no ASCII capital or final sigma.
     const QString folded = foldCase(text);

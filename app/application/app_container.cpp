@@ -4,6 +4,7 @@
 #include "application/note_drafts.h"
 #include "application/notes_controller.h"
 #include "application/recipe_scales_controller.h"
+#include "application/running_timers_controller.h"
 #include "application/shopping_list_controller.h"
 #include "application/theme_mode_controller.h"
 
@@ -75,7 +76,7 @@ NotesController *AppContainer::notesProvider() {
 
 NoteDrafts *AppContainer::noteDraftsProvider() {
     if (!m_noteDrafts)
-        m_noteDrafts = new NoteDrafts(this);
+        m_noteDrafts = new NoteDrafts(m_userData, this);
     return m_noteDrafts;
 }
 
@@ -89,4 +90,11 @@ RecipeScalesController *AppContainer::recipeScalesProvider() {
     if (!m_recipeScales)
         m_recipeScales = new RecipeScalesController(userDataRepositoryProvider(), this);
     return m_recipeScales;
+}
+
+RunningTimersController *AppContainer::runningTimersProvider() {
+    if (!m_runningTimers)
+        m_runningTimers =
+            new RunningTimersController(userDataRepositoryProvider(), m_wallClock, this);
+    return m_runningTimers;
 }

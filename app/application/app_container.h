@@ -5,12 +5,16 @@
 
 #include <QObject>
 
+#include <QDateTime>
+
+#include <functional>
 #include <optional>
 
 class FavoritesController;
 class NoteDrafts;
 class NotesController;
 class RecipeScalesController;
+class RunningTimersController;
 class ShoppingListController;
 class ThemeModeController;
 class UserDataRepository;
@@ -45,11 +49,16 @@ public:
     FavoritesController *favoritesProvider();
     ShoppingListController *shoppingListProvider();
     NotesController *notesProvider();
-    // Unsaved note texts, kept in memory only.
+    // Unsaved note texts, kept under their own key (in memory only without a repository).
     NoteDrafts *noteDraftsProvider();
     ThemeModeController *themeModeProvider();
     // The factor each recipe's amounts are cooked at.
     RecipeScalesController *recipeScalesProvider();
+    // Cook mode's countdowns, kept across restarts.
+    RunningTimersController *runningTimersProvider();
+    // The wall clock those countdowns are kept by; the system's by default. Set before the
+    // provider is first used.
+    void setWallClock(std::function<QDateTime()> clock) { m_wallClock = std::move(clock); }
 
 private:
     UserDataRepository *m_userData;
@@ -62,4 +71,6 @@ private:
     NoteDrafts *m_noteDrafts = nullptr;
     ThemeModeController *m_themeMode = nullptr;
     RecipeScalesController *m_recipeScales = nullptr;
+    RunningTimersController *m_runningTimers = nullptr;
+    std::function<QDateTime()> m_wallClock;
 };

@@ -269,6 +269,7 @@ void Router::setLeaveGuard(QObject *owner, const QString &location,
     m_guardLocation = location;
     m_guardHolds = std::move(holds);
     m_heldLeave = nullptr;
+    m_closeHeld = false;
 }
 
 void Router::clearLeaveGuard(QObject *owner) {
@@ -278,9 +279,15 @@ void Router::clearLeaveGuard(QObject *owner) {
     m_guardLocation.clear();
     m_guardHolds = nullptr;
     m_heldLeave = nullptr;
+    m_closeHeld = false;
 }
 
-bool Router::holdLeave(int keptRows, std::function<void()> retry) {
+bool Router::holdClose() {
+    const auto resume = [this] { emit closeResumed(); };
+    return holdLeave(0, resume, true);
+}
+
+bool Router::holdLeave(int keptRows, std::function<void()> retry, bool close) {
     if (!m_guardOwner || !m_guardHolds)
         return false;
     const auto &pages = m_pages->pages();
@@ -291,12 +298,14 @@ bool Router::holdLeave(int keptRows, std::function<void()> retry) {
         return false;
     // A second request while the user is asked replaces the first: the latest one is meant.
     m_heldLeave = std::move(retry);
+    m_closeHeld = close;
     emit leaveHeld();
     return true;
 }
 
 void Router::resumeLeave() {
     std::function<void()> held = std::exchange(m_heldLeave, nullptr);
+    m_closeHeld = false;
     if (!held)
         return;
     // The user chose to leave: the guard has had its say.
@@ -308,6 +317,7 @@ void Router::resumeLeave() {
 
 void Router::dropLeave() {
     m_heldLeave = nullptr;
+    m_closeHeld = false;
 }
 
 void Router::setInstance(Router *router) {

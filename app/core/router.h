@@ -2,8 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QString>
 #include <QPointer>
+#include <QString>
 #include <QtGlobal>
 #include <qqmlregistration.h>
 
@@ -134,6 +134,12 @@ public:
     // Forgets the navigation held back: the page stays.
     Q_INVOKABLE void dropLeave();
     [[nodiscard]] bool leavePending() const { return bool(m_heldLeave); }
+    // The window is asked to close: while the guard holds its page, the close is held back as
+    // a leave is (true; leaveHeld, then resumeLeave() emits closeResumed()). False when
+    // nothing holds it and the window may close.
+    Q_INVOKABLE bool holdClose();
+    // The navigation held back is the window's close.
+    [[nodiscard]] bool closeHeld() const { return m_closeHeld; }
 
     static void setInstance(Router *router);
     [[nodiscard]] static Router *instance();
@@ -148,11 +154,13 @@ signals:
     void tabReselected(int index);
     // A navigation would remove the guarded page and was held back.
     void leaveHeld();
+    // The user chose to close the window after all.
+    void closeResumed();
 
 private:
     // True when a navigation keeping only the `keptRows` lowest pages would remove the guarded
     // page and the guard holds it: `retry` is kept for resumeLeave() and leaveHeld emitted.
-    bool holdLeave(int keptRows, std::function<void()> retry);
+    bool holdLeave(int keptRows, std::function<void()> retry, bool close = false);
 
     // Runs a change of the stack or tab and emits the signals of whatever changed.
     template <typename F> void change(F &&mutate);
@@ -167,4 +175,5 @@ private:
     QString m_guardLocation;
     std::function<bool()> m_guardHolds;
     std::function<void()> m_heldLeave;
+    bool m_closeHeld = false;
 };

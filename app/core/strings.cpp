@@ -45,6 +45,14 @@ QString S::stepTimerChipFinished(qsizetype n) {
     return stepTimerChip(n, u"Time's up"_s);
 }
 
+QString S::stepTimeUpAt(qsizetype n, const QString &clock) {
+    return stepTimerChip(n, u"Time's up at %1"_s.arg(clock));
+}
+
+QString S::resumeCooking(const QString &recipe) {
+    return u"Resume cooking %1?"_s.arg(recipe);
+}
+
 QString S::stopRunningTimers(qsizetype n) {
     return n == 1 ? u"Stop 1 running timer?"_s : u"Stop %1 running timers?"_s.arg(n);
 }
@@ -98,6 +106,10 @@ QString S::saveFailed() {
 
 QString S::cookbookRecipes(qsizetype n) {
     return counted(n, QLatin1StringView("recipe"), QLatin1StringView("recipes"));
+}
+
+QString S::continuedHead(const QString &name) {
+    return name + u" (continued)"_s;
 }
 
 QString S::amountsScaled(ScaleFactor factor) {

@@ -27,6 +27,11 @@ public:
     [[nodiscard]] static QString stepTimerChip(qsizetype n, const QString &clock);
     // "Step {n}: Time's up", the chip of a finished countdown.
     [[nodiscard]] static QString stepTimerChipFinished(qsizetype n);
+    // "Step {n}: Time's up at {clock}", the banner of a countdown that ran out while the
+    // program was closed; {clock} is the time of day it ended.
+    [[nodiscard]] static QString stepTimeUpAt(qsizetype n, const QString &clock);
+    // "Resume cooking {recipe}?", offered at start when countdowns were left running.
+    [[nodiscard]] static QString resumeCooking(const QString &recipe);
     // "Stop 1 running timer?" / "Stop {n} running timers?": leaving cook mode while they run.
     [[nodiscard]] static QString stopRunningTimers(qsizetype n);
     // "Go to step {n}", the action of a "Time's up" banner.
@@ -55,6 +60,8 @@ public:
     [[nodiscard]] static QString stepNumber(qsizetype n);
     // "1 recipe" / "{n} recipes", on the cookbook's title page.
     [[nodiscard]] static QString cookbookRecipes(qsizetype n);
+    // "{name} (continued)", the head of a recipe's later pages in the cookbook.
+    [[nodiscard]] static QString continuedHead(const QString &name);
     // "Amounts ×{factor}", the line of a shared or printed recipe cooked at another factor.
     [[nodiscard]] static QString amountsScaled(ScaleFactor factor);
     // "Amounts ×{factor}. Steps and times are for the original amounts.", under scaled

@@ -19,6 +19,8 @@ const QByteArray shoppingListKey = QByteArrayLiteral("shopping_list");
 const QByteArray notesKey = QByteArrayLiteral("notes");
 const QByteArray themeModeKey = QByteArrayLiteral("theme_mode");
 const QByteArray recipeScalesKey = QByteArrayLiteral("recipe_scales");
+const QByteArray noteDraftsKey = QByteArrayLiteral("note_drafts");
+const QByteArray runningTimersKey = QByteArrayLiteral("running_timers");
 
 // The INI file of organisation "Quillfern", application "Brothwell" in the user's
 // configuration folder, by the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config, where a
@@ -155,7 +157,11 @@ bool UserDataRepository::setShoppingList(const QList<ShoppingItem> &items) {
 }
 
 NoteMap UserDataRepository::getNotes() const {
-    const std::optional<QString> stored = text(notesKey);
+    return noteMap(notesKey);
+}
+
+NoteMap UserDataRepository::noteMap(const QByteArray &key) const {
+    const std::optional<QString> stored = text(key);
     if (!stored)
         return {};
     const std::optional<json::Value> doc = json::parse(stored->toUtf8());
@@ -188,6 +194,41 @@ NoteMap UserDataRepository::getNotes() const {
 
 bool UserDataRepository::setNotes(const NoteMap &notes) {
     return write(notesKey, ini::encodeText(utf8::decode(notes.toJson())));
+}
+
+NoteMap UserDataRepository::getNoteDrafts() const {
+    return noteMap(noteDraftsKey);
+}
+
+bool UserDataRepository::setNoteDrafts(const NoteMap &drafts) {
+    return write(noteDraftsKey, ini::encodeText(utf8::decode(drafts.toJson())));
+}
+
+QList<SavedTimer> UserDataRepository::getRunningTimers() const {
+    const std::optional<QString> stored = text(runningTimersKey);
+    if (!stored)
+        return {};
+    const std::optional<json::Value> doc = json::parse(stored->toUtf8());
+    if (!doc || !doc->isArray())
+        return {};
+    // Each countdown stands on its own: a bad one is no reason to lose the others.
+    QList<SavedTimer> timers;
+    for (const json::Value &element : doc->items()) {
+        if (std::optional<SavedTimer> timer = SavedTimer::fromJson(element))
+            timers.append(std::move(*timer));
+    }
+    return timers;
+}
+
+bool UserDataRepository::setRunningTimers(const QList<SavedTimer> &timers) {
+    QByteArray out = "[";
+    for (const SavedTimer &timer : timers) {
+        if (out.size() > 1)
+            out += ',';
+        timer.appendJson(out);
+    }
+    out += ']';
+    return write(runningTimersKey, ini::encodeText(utf8::decode(out)));
 }
 
 QMap<qint64, ScaleFactor> UserDataRepository::getRecipeScales() const {

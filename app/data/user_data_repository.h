@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/note_map.h"
+#include "domain/saved_timer.h"
 #include "domain/scale_factor.h"
 #include "domain/shopping_item.h"
 #include "domain/theme_mode.h"
@@ -71,6 +72,16 @@ public:
     [[nodiscard]] QMap<qint64, ScaleFactor> getRecipeScales() const;
     bool setRecipeScales(const QMap<qint64, ScaleFactor> &scales);
 
+    // "note_drafts": note text typed and not saved, per recipe, as typed (untrimmed); the same
+    // JSON object and reading rules as "notes".
+    [[nodiscard]] NoteMap getNoteDrafts() const;
+    bool setNoteDrafts(const NoteMap &drafts);
+
+    // "running_timers": a JSON array of cook mode's countdowns (SavedTimer). Text that is not
+    // an array reads as none; an element that breaks the rules is skipped.
+    [[nodiscard]] QList<SavedTimer> getRunningTimers() const;
+    bool setRunningTimers(const QList<SavedTimer> &timers);
+
     // "theme_mode": "light" and "dark" name those modes; anything else reads as System.
     [[nodiscard]] ThemeMode getThemeMode() const;
     bool setThemeMode(ThemeMode mode);
@@ -89,6 +100,7 @@ private:
     bool write(const QByteArray &key, QByteArray raw);
     // The stored text of key, or none when absent or not a plain text.
     [[nodiscard]] std::optional<QString> text(const QByteArray &key) const;
+    [[nodiscard]] NoteMap noteMap(const QByteArray &key) const;
 
     QString m_path; // empty: the user's store
     std::unique_ptr<PreferencesFile> m_file;

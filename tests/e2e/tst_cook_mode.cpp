@@ -4,6 +4,7 @@
 // leaves behind, down to the screen saver and the notification server on a private bus.
 // Saves screenshots of cook mode into build/screenshots/.
 #include "application/app_container.h"
+#include "application/running_timers_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
@@ -24,6 +25,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -69,6 +71,8 @@ private slots:
     void notFoundHasOnlyBack();
     void closingLeavesNothingBehind();
     void timesUpBehindAnotherWindowNamesTheStep();
+    void closingTheWindowAsksWhileTimersRun();
+    void countdownsComeBackAfterARestart();
     void screenshots_data();
     void screenshots();
 
@@ -102,11 +106,15 @@ private:
     std::unique_ptr<ScopedPlatform> m_platform;
     FakeSystemAppearance *m_appearance = nullptr;
     std::unique_ptr<BrothwellApp> m_app;
+    // The wall clock the kept countdowns are measured by.
+    QDateTime m_wall;
 };
 
 void TestCookMode::initTestCase() {
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+    // The window is closed and opened again within one process.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     QDir().mkpath(screenshotDir());
 }
 
@@ -114,6 +122,9 @@ void TestCookMode::initTestCase() {
 // the test's own, started by the first case that needs it; the screenshots need none.
 void TestCookMode::init() {
     m_sound.plays = 0;
+    // Every case starts with a fresh profile: nothing left running by the one before.
+    QFile::remove(m_home.filePath(QStringLiteral("config/Quillfern/Brothwell.ini")));
+    m_wall = QDateTime(QDate(2027, 1, 4), QTime(18, 0), Qt::UTC);
     Platform platform;
     platform.alertSound = &m_sound;
     if (QByteArrayView(QTest::currentTestFunction()) != "screenshots") {
@@ -172,6 +183,7 @@ void TestCookMode::start() {
     auto appearance = std::make_unique<FakeSystemAppearance>();
     m_appearance = appearance.get();
     options.appearance = std::move(appearance);
+    options.wallClock = [this] { return m_wall; };
     options.catalogLoad = [] {
         return CatalogRepository::loadFiles(
             QStringLiteral(BROTHWELL_FIXTURES_DIR "/catalog/cook/recipes.json"),
@@ -507,6 +519,143 @@ void TestCookMode::timesUpBehindAnotherWindowNamesTheStep() {
     const FakeNotifications::Call &call = m_notifications->calls.first();
     QCOMPARE(call.summary, QStringLiteral("Time's up"));
     QCOMPARE(call.body, QStringLiteral("Tea Eggs in a Hurry \u00B7 Step 2 of 2"));
+}
+
+// Closing the window (or Ctrl+Q) while countdowns run asks the leave question, with "Keep
+// cooking" focused and on Escape; without running countdowns the window closes at once.
+void TestCookMode::closingTheWindowAsksWhileTimersRun() {
+    start();
+    QVERIFY(m_app);
+    openCook(kPho);
+    CookModeState *cook = state();
+    QVERIFY(cook && cook->found());
+    QTRY_VERIFY(shownNamed(QStringLiteral("countdownMain")));
+    auto *countdown = qobject_cast<CountdownController *>(cook->timerFor(0));
+    QVERIFY(countdown);
+    countdown->start();
+
+    QQuickWindow *window = m_app->window();
+    for (const bool dark : {false, true}) {
+        m_appearance->setDark(dark);
+        QTRY_COMPARE(m_app->theme().dark(), dark);
+        QTRY_VERIFY(!shownNamed(QStringLiteral("themeFade")));
+        // The close is refused while the user is asked.
+        QVERIFY(!window->close());
+        QTRY_VERIFY(shownNamed(QStringLiteral("confirmAccept")));
+        QVERIFY(window->isVisible());
+        QCOMPARE(shownNamed(QStringLiteral("confirmTitle"))->property("text").toString(),
+                 QStringLiteral("Stop 1 running timer?"));
+        QCOMPARE(shownNamed(QStringLiteral("confirmMessage"))->property("text").toString(),
+                 QStringLiteral("Closing Brothwell stops them."));
+        QCOMPARE(shownNamed(QStringLiteral("confirmAccept"))->property("text").toString(),
+                 QStringLiteral("Stop and quit"));
+        QQuickItem *keep = shownNamed(QStringLiteral("confirmCancel"));
+        QCOMPARE(keep->property("text").toString(), QStringLiteral("Keep cooking"));
+        QTRY_VERIFY(keep->hasActiveFocus());
+        QTest::qWait(300); // the dialog's entrance
+        QVERIFY(window->grabWindow().save(
+            screenshotDir() +
+            QStringLiteral("/close-question-%1.png").arg(dark ? "dark" : "light")));
+        // Escape keeps cooking: the window stays, and so does the countdown.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!shownNamed(QStringLiteral("confirmAccept")));
+        QVERIFY(window->isVisible());
+        QVERIFY(countdown->running());
+        QCOMPARE(m_app->router().location(), QStringLiteral("/recipe/12/cook"));
+    }
+
+    // Ctrl+Q asks the same; Enter on the focused default keeps cooking.
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(shownNamed(QStringLiteral("confirmAccept")));
+    QTRY_VERIFY(shownNamed(QStringLiteral("confirmCancel"))->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!shownNamed(QStringLiteral("confirmAccept")));
+    QVERIFY(window->isVisible());
+    QVERIFY(countdown->running());
+
+    // "Stop and quit" stops them and closes the window; nothing is left to resume.
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(shownNamed(QStringLiteral("confirmAccept")));
+    click(shownNamed(QStringLiteral("confirmAccept")));
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!countdown->running());
+    QCOMPARE(m_app->container().runningTimersProvider()->value().size(), 0);
+    QCOMPARE(m_sound.plays, 0);
+    stop();
+
+    // Nothing running: the window closes at once, with Ctrl+Q too.
+    start();
+    QVERIFY(m_app);
+    openCook(kPho);
+    QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
+    QTest::keyClick(m_app->window(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!m_app->window()->isVisible());
+    QVERIFY(!shownNamed(QStringLiteral("confirmAccept")));
+}
+
+// The program ends under running countdowns (as at a logout: no question) and starts again a
+// minute and a half later by the wall clock, which the test moves. The message offers to resume;
+// "Resume" opens cook mode on the step of the countdown that ends first, each countdown at its
+// true time left, and the one that ran out meanwhile shows when it did, without a chime.
+void TestCookMode::countdownsComeBackAfterARestart() {
+    const QDateTime started = m_wall;
+    start();
+    QVERIFY(m_app);
+    openCook(kPho);
+    CookModeState *cook = state();
+    QVERIFY(cook && cook->found());
+    const auto countdown = [&](int step) {
+        return qobject_cast<CountdownController *>(state()->timerFor(step));
+    };
+    countdown(0)->start(); // 5 min
+    countdown(0)->pause();
+    countdown(1)->start(); // 2 min: ends first
+    countdown(2)->start(); // 3 h
+    countdown(3)->start(); // 30 s: ends while the program is closed
+    QTRY_COMPARE(chipTexts().size(), 3);
+    stop();
+
+    m_wall = m_wall.addSecs(90);
+    start();
+    QVERIFY(m_app);
+    QTRY_VERIFY(m_app->messages().isVisible());
+    QCOMPARE(m_app->messages().text(), QStringLiteral("Resume cooking Five Timer Pho?"));
+    QCOMPARE(m_app->messages().actionLabel(), QStringLiteral("Resume"));
+    QTRY_VERIFY(shownNamed(QStringLiteral("snackbarAction")));
+    for (const bool dark : {false, true}) {
+        m_appearance->setDark(dark);
+        QTRY_COMPARE(m_app->theme().dark(), dark);
+        QTRY_VERIFY(!shownNamed(QStringLiteral("themeFade")));
+        QTest::qWait(300); // the message's entrance
+        QVERIFY(m_app->window()->grabWindow().save(
+            screenshotDir() +
+            QStringLiteral("/resume-cooking-%1.png").arg(dark ? "dark" : "light")));
+    }
+    m_appearance->setDark(false);
+    click(shownNamed(QStringLiteral("snackbarAction")));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/recipe/12/cook"));
+    QCOMPARE(m_app->router().depth(), 2);
+    QTRY_VERIFY(state() && state()->found());
+    QCOMPARE(state()->currentStep(), 1);
+    QTRY_VERIFY(shownNamed(QStringLiteral("countdownMain")));
+    QVERIFY(countdown(1)->running());
+    // 2 min less 90 s, less the moment the restart took on the monotonic clock.
+    QVERIFY2(countdown(1)->timeLeftSeconds() > 25 && countdown(1)->timeLeftSeconds() <= 30,
+             qPrintable(QString::number(countdown(1)->timeLeftSeconds())));
+    QVERIFY(!countdown(0)->running());
+    QVERIFY(countdown(0)->timeLeftSeconds() > 299);
+    QVERIFY(countdown(2)->running());
+    QVERIFY(countdown(3)->finished());
+    const QString endedAt = started.addSecs(30).toLocalTime().toString(u"HH:mm");
+    QTRY_VERIFY(shownNamed(QStringLiteral("timeUpText")));
+    QCOMPARE(shownNamed(QStringLiteral("timeUpText"))->property("text").toString(),
+             QStringLiteral("Step 4: Time's up at ") + endedAt);
+    QCOMPARE(m_sound.plays, 0);
+    // Step 1 is on screen; step 3 runs and step 4 has ended: their chips.
+    QTRY_COMPARE(chipTexts().size(), 2);
+    QTest::qWait(300);
+    QVERIFY(m_app->window()->grabWindow().save(screenshotDir() +
+                                               QStringLiteral("/cook-mode-resumed-light.png")));
 }
 
 void TestCookMode::screenshots_data() {

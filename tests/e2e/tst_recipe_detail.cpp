@@ -14,6 +14,7 @@
 #include "window_items.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ private slots:
     void initTestCase();
     void openTimerNoteAndHeart();
     void screenshotsInBothThemesAndWidths();
+    void draftOutlivesClosingTheWindow();
     void cleanup();
 
 private:
@@ -63,6 +65,8 @@ private:
 void TestRecipeDetail::initTestCase() {
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+    // The window is closed and opened again within one process.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     QDir().mkpath(screenshotDir());
 }
 
@@ -212,6 +216,74 @@ void TestRecipeDetail::screenshotsInBothThemesAndWidths() {
         }
         m_app->window()->resize(1280, 800);
     }
+}
+
+// Text typed in "My notes" and not saved, then the window closed: the next run shows it in the
+// field with "Save note" enabled, while the saved note has not changed.
+void TestRecipeDetail::draftOutlivesClosingTheWindow() {
+    start();
+    openFirstCard();
+    const QString location = m_app->router().location();
+    const qint64 id = location.mid(QStringLiteral("/recipe/").size()).toLongLong();
+    const QString savedBefore = m_app->container().notesProvider()->note(id);
+    QQuickItem *field =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("noteField"); }).value(0);
+    reveal(field);
+    field->setProperty("cursorPosition", field->property("length"));
+    const QString typed = QStringLiteral(" then a squeeze of lime");
+    for (const QChar c : typed)
+        QTest::keyClick(m_app->window(), c.toLatin1());
+    const QString draft = savedBefore + typed;
+    QTRY_COMPARE(field->property("text").toString(), draft);
+    QVERIFY(shownNamed(QStringLiteral("saveNote"))->isEnabled());
+    // Closed as a user closes it, at once: the typing has not paused long enough to be written.
+    QVERIFY(m_app->window()->close());
+    stop();
+
+    start();
+    QCOMPARE(m_app->container().notesProvider()->note(id), savedBefore);
+    m_app->router().open(location);
+    QTRY_VERIFY(shownNamed(QStringLiteral("recipeName")));
+    field =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("noteField"); }).value(0);
+    QVERIFY(field);
+    QTRY_COMPARE(field->property("text").toString(), draft);
+    QQuickItem *save =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("saveNote"); }).value(0);
+    QVERIFY(save);
+    QVERIFY(save->isEnabled());
+    // Once the photo is in, so that the page's height no longer changes.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        shownNamed(QStringLiteral("recipePhoto")) &&
+            shownNamed(QStringLiteral("recipePhoto"))->property("ready").toBool(),
+        10000);
+    reveal(save);
+    reveal(field);
+    for (const bool dark : {false, true}) {
+        m_app->container().themeModeProvider()->set(dark ? ThemeMode::Dark : ThemeMode::Light);
+        QTRY_COMPARE(m_app->theme().dark(), dark);
+        QTRY_VERIFY(!shownNamed(QStringLiteral("themeFade")));
+        QTest::qWait(300);
+        QVERIFY(m_app->window()->grabWindow().save(
+            screenshotDir() +
+            QStringLiteral("/note-draft-restored-%1.png").arg(dark ? "dark" : "light")));
+    }
+    m_app->container().themeModeProvider()->set(ThemeMode::System);
+    // Saved now, the draft is gone: the next run shows the note and nothing to save.
+    reveal(save);
+    QTest::keyClick(m_app->window(), Qt::Key_Space);
+    QTRY_COMPARE(m_app->container().notesProvider()->note(id), draft.trimmed());
+    stop();
+    start();
+    m_app->router().open(location);
+    QTRY_VERIFY(shownNamed(QStringLiteral("recipeName")));
+    field =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("noteField"); }).value(0);
+    QTRY_COMPARE(field->property("text").toString(), draft.trimmed());
+    save =
+        find([](QQuickItem *i) { return i->objectName() == QStringLiteral("saveNote"); }).value(0);
+    QVERIFY(save);
+    QVERIFY(!save->isEnabled());
 }
 
 QTEST_MAIN(TestRecipeDetail)

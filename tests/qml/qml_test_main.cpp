@@ -8,6 +8,7 @@
 // `testFiles`.
 
 #include "application/app_container.h"
+#include "application/running_timers_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
@@ -109,6 +110,18 @@ private:
 
 } // namespace
 
+// The countdowns cook mode keeps across restarts: a test screen destroyed without being left
+// keeps them as the program's end does, so each test starts without them.
+class TestTimers final : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void forgetAll() {
+        RunningTimersController *store = AppContainer::instance()->runningTimersProvider();
+        for (const SavedTimer &timer : store->value())
+            store->setForRecipe(timer.recipeId, {});
+    }
+};
+
 class Setup final : public QObject {
     Q_OBJECT
 
@@ -150,6 +163,7 @@ public slots:
         engine->addImageProvider(QStringLiteral("thumbnail"),
                                  new ThumbnailImageProvider(m_thumbnails.get()));
         engine->rootContext()->setContextProperty(QStringLiteral("testFiles"), &m_files);
+        engine->rootContext()->setContextProperty(QStringLiteral("testTimers"), &m_timers);
     }
 
     void cleanupTestCase() {
@@ -171,6 +185,7 @@ private:
     std::unique_ptr<MessageHost> m_messages;
     std::unique_ptr<PrintDialogHost> m_printDialog;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
+    TestTimers m_timers;
     FakeShareSheet m_shareSheet; // fails
     FakeClipboard m_clipboard;
     DialogPrintService m_printService;

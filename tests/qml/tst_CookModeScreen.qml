@@ -75,6 +75,7 @@ Item {
 
         function cleanup() {
             Router.go("/")
+            testTimers.forgetAll()
         }
 
         function test_tab_reaches_only_the_step_shown_data() {

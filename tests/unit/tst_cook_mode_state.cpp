@@ -1,16 +1,23 @@
 // Cook mode's state: the recipe it shows, the pager's steps, the lazily made countdowns, the
 // strip of countdowns active on other steps, and what it leaves behind when it goes.
+#include "application/catalog_provider.h"
 #include "application/recipe_scales_controller.h"
+#include "application/resume_cooking.h"
+#include "application/running_timers_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
+#include "core/strings.h"
 #include "data/user_data_repository.h"
 #include "fakes/fake_platform.h"
+#include "fakes/manual_clock.h"
+#include "presentation/elements/countdown_controller.h"
 #include "presentation/screens/cook_mode_state.h"
 #include "presentation/screens/running_timers_model.h"
 #include "recipes_fixture.h"
 #include "services/platform.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +25,8 @@
 #include <functional>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(SavedTimer)
 
 using namespace recipesfixture;
 
@@ -135,12 +144,40 @@ private slots:
     void leavingAsksWhileCountdownsRun();
     void leaveAnswers_data();
     void leaveAnswers();
+    void closeAskedForDuringTheLeaveQuestion();
     void timeUpBannerStaysUntilSeenOrDismissed();
     void closingStopsEveryCountdownAndLetsTheScreenBlank();
     void screenIsHeldOnlyForAFoundRecipe();
 
+    void countdownsOutliveARestart();
+    void ticksAreNotWrittenButEveryChangeIs();
+    void leavingForgetsTheCountdownsButTheProgramsEndDoesNot_data();
+    void leavingForgetsTheCountdownsButTheProgramsEndDoesNot();
+    void dayOldCountdownsAreDropped();
+    void keptTimeLeftIsNeverMoreThanTheLength();
+    void resumeIsOfferedForWhatStillRuns_data();
+    void resumeIsOfferedForWhatStillRuns();
+
 private:
     std::unique_ptr<CookModeState> makeState(const QString &location);
+    // Cook mode with the application's countdowns on the manual clock, kept in the store of
+    // the test's file and measured by its wall clock: a run of the program.
+    struct Run {
+        std::unique_ptr<UserDataRepository> repo;
+        std::unique_ptr<RunningTimersController> store;
+        std::unique_ptr<CookModeState> state;
+    };
+    void startRun(Run &run,
+                  const QString &location = QStringLiteral("/recipe/9007199254740993/cook"));
+    void passTime(int seconds);
+    [[nodiscard]] CountdownController *realCountdown(CookModeState &state, int step) {
+        return qobject_cast<CountdownController *>(state.timerFor(step));
+    }
+
+    QTemporaryDir m_dir;
+    QDateTime m_wall;
+    ManualClock m_clock;
+    FakeAlertSound m_sound;
     [[nodiscard]] ManualCountdown *countdown(CookModeState &state, int step) {
         return qobject_cast<ManualCountdown *>(state.timerFor(step));
     }
@@ -156,8 +193,13 @@ void TestCookModeState::init() {
     m_made.clear();
     m_inhibitor.holders = 0;
     m_inhibitor.reasons.clear();
+    m_sound.plays = 0;
+    m_clock.reset();
+    m_wall = QDateTime(QDate(2027, 1, 4), QTime(18, 0), Qt::UTC);
+    QFile::remove(m_dir.filePath(QStringLiteral("Brothwell.ini")));
     Platform platform;
     platform.idleInhibitor = &m_inhibitor;
+    platform.alertSound = &m_sound;
     m_platform = std::make_unique<ScopedPlatform>(platform);
     m_router = std::make_unique<Router>();
     Router::setInstance(m_router.get());
@@ -187,6 +229,29 @@ std::unique_ptr<CookModeState> TestCookModeState::makeState(const QString &locat
                                  QAbstractItemModelTester::FailureReportingMode::QtTest,
                                  state.get());
     return state;
+}
+
+void TestCookModeState::startRun(Run &run, const QString &location) {
+    run.repo =
+        std::make_unique<UserDataRepository>(m_dir.filePath(QStringLiteral("Brothwell.ini")));
+    QVERIFY(run.repo->init().ok);
+    run.store = std::make_unique<RunningTimersController>(*run.repo, [this] { return m_wall; });
+    run.state = std::make_unique<CookModeState>();
+    run.state->setCountdownFactory(
+        [this](std::chrono::seconds duration, const QString &label, QObject *parent) {
+            auto *countdown = new CountdownController(duration, m_clock, parent);
+            countdown->setLabel(label);
+            return countdown;
+        });
+    run.state->setRunningTimers(run.store.get());
+    run.state->setLocation(location);
+    run.state->setCatalog(cookCatalog());
+}
+
+// Moves both clocks, as time passing does while the program runs.
+void TestCookModeState::passTime(int seconds) {
+    m_clock.advance(std::chrono::seconds(seconds));
+    m_wall = m_wall.addSecs(seconds);
 }
 
 void TestCookModeState::looksTheRecipeUp_data() {
@@ -245,13 +310,16 @@ void TestCookModeState::ingredientsAtTheRecipesFactor() {
     QVERIFY(repo.init().ok);
     RecipeScalesController scales(repo);
     scales.setFactor(5, *ScaleFactor::fromHalves(4));
+    scales.setFactor(7, *ScaleFactor::fromHalves(1));
     const auto catalog = std::make_shared<const Catalog>(
         QList<Recipe>{recipe(5, QStringLiteral("Tamago Ramen"), 10,
                              QStringLiteral("Asian Classics"), QStringLiteral("Egg"),
                              {QStringLiteral("2 eggs"), QStringLiteral("1 tbsp mirin")},
                              {QStringLiteral("Boil the eggs for 6 minutes.")}),
                       recipe(6, QStringLiteral("Plain Ramen"), 10, QStringLiteral("Asian Classics"),
-                             QStringLiteral("Egg"), {QStringLiteral("1 egg")}, {})},
+                             QStringLiteral("Egg"), {QStringLiteral("1 egg")}, {}),
+                      recipe(7, QStringLiteral("Half Ramen"), 10, QStringLiteral("Asian Classics"),
+                             QStringLiteral("Egg"), {QStringLiteral("3 eggs")}, {})},
         QList<Sauce>{sauce(10, QStringLiteral("Shoyu Tare"), {QStringLiteral("1 cup soy sauce")})});
     const auto open = [&](const QString &location) {
         auto state = std::make_unique<CookModeState>();
@@ -272,6 +340,15 @@ void TestCookModeState::ingredientsAtTheRecipesFactor() {
     const auto plain = open(QStringLiteral("/recipe/6/cook"));
     QCOMPARE(plain->ingredients(), QStringList{QStringLiteral("1 egg")});
     QCOMPARE(plain->scaleNote(), QString());
+
+    // The sheet's rows carry the rounding: 1½ eggs are about 2.
+    const auto half = open(QStringLiteral("/recipe/7/cook"));
+    QCOMPARE(half->ingredients(), QStringList{QStringLiteral("2 eggs")});
+    QCOMPARE(half->ingredientRows().size(), 1);
+    const QVariantMap row = half->ingredientRows().constFirst().toMap();
+    QCOMPARE(row.value(QStringLiteral("text")).toString(), QStringLiteral("2 eggs"));
+    QCOMPARE(row.value(QStringLiteral("rough")).toBool(), true);
+    QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("About 2 eggs"));
 }
 
 void TestCookModeState::recipeIsFixedOnceFound() {
@@ -532,6 +609,8 @@ void TestCookModeState::leaveAnswers_data() {
             << "go" << leave << (leave ? "/shopping" : cook) << "";
         QTest::addRow("finish, %s", answer) << "finish" << leave << (leave ? "/recipe/1" : cook)
                                             << (leave ? "Enjoy your bowl!" : "");
+        // The window's close (or Ctrl+Q): the page stays, the window goes.
+        QTest::addRow("close, %s", answer) << "close" << leave << cook << "";
     }
 }
 
@@ -546,8 +625,11 @@ void TestCookModeState::leaveAnswers() {
     auto state = makeState(QStringLiteral("/recipe/1/cook"));
     ManualCountdown *running = countdown(*state, 1);
     running->start();
+    QSignalSpy closing(m_router.get(), &Router::closeResumed);
 
-    if (way == u"back")
+    if (way == u"close")
+        QVERIFY(m_router->holdClose());
+    else if (way == u"back")
         m_router->back();
     else if (way == u"tab")
         m_router->selectTab(3);
@@ -556,6 +638,7 @@ void TestCookModeState::leaveAnswers() {
     else
         state->finish();
     QVERIFY(state->confirmingLeave());
+    QCOMPARE(state->confirmingClose(), way == u"close");
     QCOMPARE(m_router->location(), QStringLiteral("/recipe/1/cook"));
     QVERIFY(!m_messages->isVisible());
 
@@ -569,12 +652,37 @@ void TestCookModeState::leaveAnswers() {
     // Stopped by disposing it (the fake only records that), or left running.
     QCOMPARE(running->disposed, leave);
     QVERIFY(leave || running->running());
+    QCOMPARE(closing.size(), way == u"close" && leave ? 1 : 0);
+    // Stopped, nothing holds the window any more.
+    QCOMPARE(m_router->holdClose(), !leave);
+    if (!leave)
+        state->keepCooking();
 
     if (!leave) {
         // Kept: the next way out asks again.
         m_router->back();
         QVERIFY(state->confirmingLeave());
     }
+}
+
+// The window's close asked for while the leave question is open: the question turns into the
+// close's, and its answer closes the window.
+void TestCookModeState::closeAskedForDuringTheLeaveQuestion() {
+    m_router->open(QStringLiteral("/recipe/1"));
+    m_router->open(QStringLiteral("/recipe/1/cook"));
+    auto state = makeState(QStringLiteral("/recipe/1/cook"));
+    countdown(*state, 1)->start();
+    m_router->back();
+    QVERIFY(state->confirmingLeave());
+    QVERIFY(!state->confirmingClose());
+    QSignalSpy asked(state.get(), &CookModeState::confirmingLeaveChanged);
+    QSignalSpy closing(m_router.get(), &Router::closeResumed);
+    QVERIFY(m_router->holdClose());
+    QVERIFY(state->confirmingClose());
+    QCOMPARE(asked.size(), 1);
+    state->stopAndLeave();
+    QCOMPARE(closing.size(), 1);
+    QCOMPARE(m_router->location(), QStringLiteral("/recipe/1/cook"));
 }
 
 void TestCookModeState::timeUpBannerStaysUntilSeenOrDismissed() {
@@ -643,6 +751,278 @@ void TestCookModeState::screenIsHeldOnlyForAFoundRecipe() {
     auto state = makeState(QStringLiteral("/recipe/1/cook"));
     QVERIFY(state->found());
     QCOMPARE(m_inhibitor.holders, 0);
+}
+
+// Five timed steps. At 18:00 step 2 (2 min), step 3 (3 h, then +1 min) and step 4 (30 s) are
+// started; step 1 (5 min) runs 20 s and is paused. The program ends; it starts again at 18:01:10,
+// after 50 s closed. Cook mode comes back on step 2, the first to end, with each countdown at
+// its true time left; step 4's ended while closed, so it shows its banner with the time it ended
+// and no chime. Then the monotonic clock runs them on.
+void TestCookModeState::countdownsOutliveARestart() {
+    {
+        Run run;
+        startRun(run);
+        CookModeState &cook = *run.state;
+        realCountdown(cook, 0)->start();
+        realCountdown(cook, 1)->start();
+        realCountdown(cook, 2)->start();
+        realCountdown(cook, 2)->addMinute();
+        realCountdown(cook, 3)->start();
+        passTime(20);
+        realCountdown(cook, 0)->pause();
+        for (int step = 1; step < 4; ++step)
+            realCountdown(cook, step)->tick();
+        QVERIFY(!realCountdown(cook, 3)->finished());
+        // The last moment of the run: the countdowns are disposed, the store keeps them.
+        run.state.reset();
+        QCOMPARE(run.store->value().size(), 4);
+    }
+    m_wall = m_wall.addSecs(50); // closed; the monotonic clock of the next run starts anew
+    m_clock.reset();
+
+    Run run;
+    startRun(run);
+    CookModeState &cook = *run.state;
+    QCOMPARE(cook.currentStep(), 1);
+    QCOMPARE(realCountdown(cook, 0)->clockText(), QStringLiteral("4:40"));
+    QVERIFY(!realCountdown(cook, 0)->running());
+    QVERIFY(realCountdown(cook, 0)->started()); // "Resume"
+    QCOMPARE(realCountdown(cook, 1)->clockText(), QStringLiteral("0:50"));
+    QVERIFY(realCountdown(cook, 1)->running());
+    QCOMPARE(realCountdown(cook, 2)->clockText(), QStringLiteral("2:59:50"));
+    QCOMPARE(realCountdown(cook, 2)->durationSeconds(), 3 * 3600 + 60);
+    QVERIFY(realCountdown(cook, 3)->finished());
+    QVERIFY(!realCountdown(cook, 4)->started());
+    QCOMPARE(cook.runningCount(), 3);
+    QCOMPARE(cook.timeUpSteps(), QList<int>{3});
+    const QString endedAt =
+        QDateTime(QDate(2027, 1, 4), QTime(18, 0, 30), Qt::UTC).toLocalTime().toString(u"HH:mm");
+    QCOMPARE(cook.timeUpText(3), QStringLiteral("Step 4: Time's up at ") + endedAt);
+    QCOMPARE(cook.timeUpText(1), QStringLiteral("Step 2: Time's up"));
+    QCOMPARE(m_sound.plays, 0);
+    // The strip: every active countdown but the one shown, the ended one included.
+    QCOMPARE(cook.runningTimers()->rowCount(), 2);
+
+    // From here the monotonic clock rules: 50 s later step 2 ends, with its chime.
+    m_clock.advance(std::chrono::seconds(50));
+    realCountdown(cook, 1)->tick();
+    QVERIFY(realCountdown(cook, 1)->finished());
+    QCOMPARE(m_sound.plays, 1);
+    realCountdown(cook, 2)->tick();
+    QCOMPARE(realCountdown(cook, 2)->clockText(), QStringLiteral("2:59:00"));
+    // Dismissing the banner of step 4 forgets that end.
+    cook.dismissTimeUp(3);
+    QList<int> kept;
+    for (const SavedTimer &timer : run.store->value())
+        kept.append(timer.step);
+    QCOMPARE(kept, (QList<int>{0, 2}));
+}
+
+// The store is written when a countdown's state changes, not as it ticks.
+void TestCookModeState::ticksAreNotWrittenButEveryChangeIs() {
+    Run run;
+    startRun(run);
+    CookModeState &cook = *run.state;
+    CountdownController *countdown = realCountdown(cook, 1);
+    QSignalSpy written(run.store.get(), &RunningTimersController::valueChanged);
+    const auto entry = [&] {
+        const QList<SavedTimer> timers = run.store->value();
+        return timers.size() == 1 ? timers.first() : SavedTimer();
+    };
+    countdown->start();
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(entry().state, SavedTimer::State::Running);
+    QCOMPARE(entry().endsAt, m_wall.addSecs(120));
+    QCOMPARE(entry().label, QStringLiteral("Five Timer Pho \u00B7 Step 2 of 5"));
+    for (int i = 0; i < 8; ++i) {
+        passTime(1);
+        countdown->tick();
+    }
+    QCOMPARE(written.size(), 1);
+    countdown->addMinute();
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(entry().endsAt, m_wall.addSecs(120 + 60 - 8));
+    QCOMPARE(entry().durationMs, 180000);
+    countdown->pause();
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(entry().state, SavedTimer::State::Paused);
+    QCOMPARE(entry().leftMs, 172000);
+    countdown->start();
+    QCOMPARE(entry().state, SavedTimer::State::Running);
+    QCOMPARE(entry().endsAt, m_wall.addSecs(172));
+    countdown->reset();
+    QCOMPARE(run.store->value().size(), 0);
+    QCOMPARE(written.size(), 5);
+    // It ends on another step: kept as ended until the banner is dismissed.
+    countdown->start();
+    cook.settle(2);
+    passTime(180);
+    countdown->tick();
+    QCOMPARE(entry().state, SavedTimer::State::Ended);
+    QCOMPARE(entry().endsAt, m_wall);
+    cook.dismissTimeUp(1);
+    QCOMPARE(run.store->value().size(), 0);
+}
+
+void TestCookModeState::leavingForgetsTheCountdownsButTheProgramsEndDoesNot_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("the program ends") << "end" << 2;
+    QTest::newRow("stop and leave") << "stop" << 0;
+    QTest::newRow("stop and quit") << "quit" << 0;
+    QTest::newRow("keep cooking, then the program ends") << "keep" << 2;
+    QTest::newRow("back with only an ended one") << "ended" << 0;
+}
+
+void TestCookModeState::leavingForgetsTheCountdownsButTheProgramsEndDoesNot() {
+    QFETCH(QString, way);
+    QFETCH(int, kept);
+    const QString location = QStringLiteral("/recipe/9007199254740993/cook");
+    m_router->open(QStringLiteral("/recipe/9007199254740993"));
+    m_router->open(location);
+    Run run;
+    startRun(run, location);
+    CookModeState &cook = *run.state;
+    realCountdown(cook, 1)->start();
+    if (way == u"ended") {
+        cook.settle(2);
+        passTime(200);
+        realCountdown(cook, 1)->tick();
+        QCOMPARE(run.store->value().size(), 1);
+        m_router->back();
+        QVERIFY(!cook.confirmingLeave());
+    } else {
+        realCountdown(cook, 3)->start();
+        if (way == u"stop") {
+            m_router->back();
+            cook.stopAndLeave();
+        } else if (way == u"quit") {
+            QVERIFY(m_router->holdClose());
+            cook.stopAndLeave();
+        } else if (way == u"keep") {
+            QVERIFY(m_router->holdClose());
+            cook.keepCooking();
+        }
+    }
+    run.state.reset();
+    QCOMPARE(run.store->value().size(), kept);
+    // And on disk, for the next run.
+    run.store.reset();
+    run.repo.reset();
+    UserDataRepository reread(m_dir.filePath(QStringLiteral("Brothwell.ini")));
+    QVERIFY(reread.init().ok);
+    QCOMPARE(reread.getRunningTimers().size(), kept);
+}
+
+void TestCookModeState::dayOldCountdownsAreDropped() {
+    {
+        Run run;
+        startRun(run);
+        realCountdown(*run.state, 2)->start(); // 3 hours: ends at 21:00
+        realCountdown(*run.state, 1)->start();
+        realCountdown(*run.state, 1)->pause(); // paused at 18:00
+    }
+    // A day after the pause, but not a day after the end of the long one.
+    m_wall = m_wall.addSecs(24 * 3600 + 1);
+    Run run;
+    startRun(run);
+    QCOMPARE(run.store->value().size(), 1);
+    QVERIFY(realCountdown(*run.state, 2)->finished());
+    QVERIFY(!realCountdown(*run.state, 1)->started());
+    QCOMPARE(m_sound.plays, 0);
+    m_wall = m_wall.addSecs(3 * 3600);
+    RunningTimersController later(*run.repo, [this] { return m_wall; });
+    QCOMPARE(later.value().size(), 0);
+    QCOMPARE(run.repo->getRunningTimers().size(), 0);
+}
+
+// A kept end further off than the countdown's length (the wall clock set back while the program
+// was closed, or a hostile file) comes back as the whole length, never more.
+void TestCookModeState::keptTimeLeftIsNeverMoreThanTheLength() {
+    {
+        UserDataRepository repo(m_dir.filePath(QStringLiteral("Brothwell.ini")));
+        QVERIFY(repo.init().ok);
+        SavedTimer running{
+            kBigId, 1,     QString(), 120000, SavedTimer::State::Running, m_wall.addYears(200),
+            0,      m_wall};
+        SavedTimer paused{kBigId,
+                          3,
+                          QString(),
+                          30000,
+                          SavedTimer::State::Paused,
+                          QDateTime(),
+                          SavedTimer::kLongestMs,
+                          m_wall};
+        QVERIFY(repo.setRunningTimers({running, paused}));
+    }
+    Run run;
+    startRun(run);
+    QCOMPARE(realCountdown(*run.state, 1)->clockText(), QStringLiteral("2:00"));
+    QVERIFY(realCountdown(*run.state, 1)->running());
+    QCOMPARE(realCountdown(*run.state, 3)->clockText(), QStringLiteral("0:30"));
+    QVERIFY(!realCountdown(*run.state, 3)->running());
+}
+
+void TestCookModeState::resumeIsOfferedForWhatStillRuns_data() {
+    QTest::addColumn<QList<SavedTimer>>("timers");
+    QTest::addColumn<QString>("offer"); // empty: none
+    QTest::addColumn<QString>("opens");
+
+    const QDateTime now(QDate(2027, 1, 4), QTime(18, 0), Qt::UTC);
+    const auto timer = [&](qint64 recipe, SavedTimer::State state, qint64 endsInSeconds) {
+        SavedTimer t;
+        t.recipeId = recipe;
+        t.step = 1;
+        t.durationMs = 600000;
+        t.state = state;
+        t.endsAt = now.addSecs(endsInSeconds);
+        t.leftMs = endsInSeconds * 1000;
+        t.savedAt = now;
+        return t;
+    };
+    using State = SavedTimer::State;
+    QTest::newRow("nothing kept") << QList<SavedTimer>{} << ""
+                                  << "/";
+    QTest::newRow("only ended") << QList<SavedTimer>{timer(1, State::Ended, -60)} << ""
+                                << "/";
+    QTest::newRow("paused") << QList<SavedTimer>{timer(1, State::Paused, 90)}
+                            << "Resume cooking Shoyu Ramen?"
+                            << "/recipe/1/cook";
+    QTest::newRow("the recipe that ends first")
+        << QList<SavedTimer>{timer(1, State::Running, 600), timer(kBigId, State::Paused, 120)}
+        << "Resume cooking Five Timer Pho?"
+        << "/recipe/9007199254740993/cook";
+    QTest::newRow("a recipe the catalog lost")
+        << QList<SavedTimer>{timer(404, State::Running, 600)} << ""
+        << "/";
+}
+
+void TestCookModeState::resumeIsOfferedForWhatStillRuns() {
+    QFETCH(QList<SavedTimer>, timers);
+    QFETCH(QString, offer);
+    QFETCH(QString, opens);
+    UserDataRepository repo(m_dir.filePath(QStringLiteral("Brothwell.ini")));
+    QVERIFY(repo.init().ok);
+    repo.setRunningTimers(timers);
+    RunningTimersController store(repo, [this] { return m_wall; });
+    // The catalog is still loading at start: the offer waits for it.
+    CatalogProvider catalog([] { return CatalogLoadResult::success(cookCatalog()); });
+    offerResumeCooking(store, catalog, *m_messages, *m_router);
+    QTRY_VERIFY(catalog.status() != CatalogProvider::Status::Loading);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_messages->isVisible() ? m_messages->text() : QString(), offer);
+    if (offer.isEmpty())
+        return;
+    QCOMPARE(m_messages->actionLabel(), QStringLiteral("Resume"));
+    QCOMPARE(m_messages->timeoutRemaining(), -1); // stays until used
+    m_messages->trigger();
+    QCOMPARE(m_router->location(), opens);
+    QCOMPARE(m_router->depth(), 2); // back leads to the recipe
+
+    // Offered again while that cook mode is open (opened from the recipe): nothing more opens.
+    offerResumeCooking(store, catalog, *m_messages, *m_router);
+    m_messages->trigger();
+    QCOMPARE(m_router->depth(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCookModeState)

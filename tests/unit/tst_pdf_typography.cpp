@@ -11,7 +11,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 // Line and page breaks of the recipe document, read back with pdftotext's word positions:
-// numbers stay with their ranges and units, and the master-sauce section is not torn apart.
+// numbers stay with their ranges and units, the master-sauce section is not torn apart, and
+// the chef's tip never starts a page on its own.
 class TstPdfTypography final : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,7 @@ private slots:
     void numbersNeverBreakInShippedRecipes();
     void sauceSectionStaysTogether_data();
     void sauceSectionStaysTogether();
+    void chefsTipNeverStandsAlone();
 
 private:
     // One line of text as pdftotext places it.
@@ -189,6 +191,27 @@ void TstPdfTypography::sauceSectionStaysTogether() {
             oneLineThenTheEnd = oneLineThenTheEnd && footer(i);
         QVERIFY2(twoLines || oneLineThenTheEnd, qPrintable(name));
     }
+}
+
+void TstPdfTypography::chefsTipNeverStandsAlone() {
+    int secondPages = 0;
+    for (const Recipe &recipe : m_catalog->recipes()) {
+        if (recipe.tip.isEmpty())
+            continue;
+        const QList<Line> placed = lines(input(recipe.id));
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            if (placed[i].text == u"Chef's tip"_s)
+                at = i;
+        QVERIFY2(at > 0, qPrintable(recipe.name));
+        // A line of the recipe above the heading on the same page: the tip took the end of
+        // the steps along rather than start a page by itself.
+        QVERIFY2(placed[at - 1].page == placed[at].page,
+                 qPrintable(u"recipe %1: its tip starts page %2 alone"_s.arg(recipe.id).arg(
+                     placed[at].page)));
+        secondPages += placed[at].page > 1 ? 1 : 0;
+    }
+    QVERIFY(secondPages > 0);
 }
 
 QTEST_GUILESS_MAIN(TstPdfTypography)

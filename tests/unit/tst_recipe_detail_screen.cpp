@@ -12,6 +12,7 @@
 #include "presentation/screens/notes_editor_state.h"
 #include "presentation/screens/recipe_detail_state.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ using recipesfixture::sauce;
 namespace {
 
 constexpr qint64 kBigId = std::numeric_limits<qint64>::max() - 6; // beyond a double's integers
+constexpr qint64 kEggsId = 990;
 
 std::shared_ptr<const Catalog> detailCatalog() {
     QList<Recipe> recipes = recipesfixture::recipes();
@@ -35,6 +37,11 @@ std::shared_ptr<const Catalog> detailCatalog() {
         {QStringLiteral("Warm the bowls."), QStringLiteral("Simmer the broth for 2–3 minutes."),
          QStringLiteral("Rest for 1 hour before slicing.")},
         QStringLiteral("Skim often.")));
+    recipes.append(
+        recipe(kEggsId, QStringLiteral("Egg Drop"), 10, QStringLiteral("Asian Classics"),
+               QStringLiteral("Egg"),
+               {QStringLiteral("3 eggs, beaten"), QStringLiteral("1 tsp <salt> & pepper")},
+               {QStringLiteral("Stir.")}, QString()));
     return std::make_shared<const Catalog>(recipes, recipesfixture::sauces());
 }
 
@@ -58,6 +65,7 @@ private slots:
     void stepsCarryTheirTimers();
     void amountsAtTheRememberedFactor();
     void shoppingListGetsTheScaledLines();
+    void roundedAmountsAreMarked();
     void heartTogglesWithMessages();
     void heartFollowsOnlyItsOwnRecipe();
     void layoutBreakpoint_data();
@@ -70,6 +78,9 @@ private slots:
     void savingTrimsTheStoredNote();
     void unsavedTextIsKeptForTheRunButNotStored();
     void savedNoteIsNotKeptAsADraft();
+    void draftOutlivesARestart();
+    void draftIsWrittenWhenTypingPauses();
+    void storedDraftTheNoteCaughtUpWithIsDropped();
 
 private:
     std::unique_ptr<RecipeDetailState> detailFor(const QString &id);
@@ -257,6 +268,50 @@ void TestRecipeDetailScreen::shoppingListGetsTheScaledLines() {
     QCOMPARE(shopping.addAll(state->shoppingLines(), state->name()), 1);
 }
 
+// The list's rows say which lines rounding moved, how a screen reader reads them, and carry
+// the text escaped for the styled text that draws the mark.
+void TestRecipeDetailScreen::roundedAmountsAreMarked() {
+    const auto state = detailFor(QString::number(kEggsId));
+    const auto rows = [&] {
+        QList<QVariantMap> maps;
+        for (const QVariant &row : state->ingredientRows())
+            maps.append(row.toMap());
+        return maps;
+    };
+    const auto row = [](const QString &text, bool rough, const QString &name, const QString &html) {
+        return QVariantMap{{QStringLiteral("text"), text},
+                           {QStringLiteral("rough"), rough},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("html"), html}};
+    };
+    const QString salt = QStringLiteral("1 tsp <salt> & pepper");
+    const QString saltHtml = QStringLiteral("1 tsp &lt;salt&gt; &amp; pepper");
+    QCOMPARE(rows(), (QList<QVariantMap>{row(QStringLiteral("3 eggs, beaten"), false,
+                                             QStringLiteral("3 eggs, beaten"),
+                                             QStringLiteral("3 eggs, beaten")),
+                                         row(salt, false, salt, saltHtml)}));
+
+    QSignalSpy changed(state.get(), &RecipeDetailState::ingredientsChanged);
+    state->setScaleHalves(1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rows(),
+             (QList<QVariantMap>{row(QStringLiteral("2 eggs, beaten"), true,
+                                     QStringLiteral("About 2 eggs, beaten"),
+                                     QStringLiteral("2 eggs, beaten")),
+                                 row(QStringLiteral("\u00BD tsp <salt> & pepper"), false,
+                                     QStringLiteral("\u00BD tsp <salt> & pepper"),
+                                     QStringLiteral("\u00BD tsp &lt;salt&gt; &amp; pepper"))}));
+    QCOMPARE(state->ingredients(), (QStringList{QStringLiteral("2 eggs, beaten"),
+                                                QStringLiteral("\u00BD tsp <salt> & pepper")}));
+    // The shopping list takes the text, without the mark.
+    QCOMPARE(state->shoppingLines().constFirst(), QStringLiteral("2 eggs, beaten"));
+
+    state->setScaleHalves(6);
+    QCOMPARE(rows().constFirst().value(QStringLiteral("rough")).toBool(), false);
+    QCOMPARE(rows().constFirst().value(QStringLiteral("text")).toString(),
+             QStringLiteral("9 eggs, beaten"));
+}
+
 void TestRecipeDetailScreen::heartTogglesWithMessages() {
     const auto state = detailFor(QStringLiteral("1"));
     QSignalSpy heart(state.get(), &RecipeDetailState::favoriteChanged);
@@ -401,6 +456,90 @@ void TestRecipeDetailScreen::savedNoteIsNotKeptAsADraft() {
     const auto again = editorFor(QStringLiteral("5"));
     QCOMPARE(again->text(), QStringLiteral("typed"));
     QVERIFY(!again->canSave());
+}
+
+// Closing the program with text typed and not saved: the next run shows it again, ready to be
+// saved, while the saved note is still the old one.
+void TestRecipeDetailScreen::draftOutlivesARestart() {
+    const QString file = m_dir->filePath(QStringLiteral("Brothwell.ini"));
+    m_notes->save(3, QStringLiteral("stored"));
+    m_drafts = std::make_unique<NoteDrafts>(m_repo.get());
+    {
+        const auto editor = editorFor(QStringLiteral("3"));
+        editor->setText(QStringLiteral("stored, and typed on"));
+        const auto other = editorFor(QString::number(kBigId));
+        other->setText(QStringLiteral("  as typed, spaces and all \n"));
+    }
+    // The program ends: the drafts go before the store, as in the application.
+    m_drafts.reset();
+    m_notes.reset();
+    m_repo.reset();
+
+    m_repo = std::make_unique<UserDataRepository>(file);
+    QVERIFY(m_repo->init().ok);
+    m_notes = std::make_unique<NotesController>(*m_repo);
+    m_drafts = std::make_unique<NoteDrafts>(m_repo.get());
+    QCOMPARE(m_notes->note(3), QStringLiteral("stored"));
+    const auto editor = editorFor(QStringLiteral("3"));
+    QCOMPARE(editor->text(), QStringLiteral("stored, and typed on"));
+    QCOMPARE(editor->saved(), QStringLiteral("stored"));
+    QVERIFY(editor->canSave());
+    const auto other = editorFor(QString::number(kBigId));
+    QCOMPARE(other->text(), QStringLiteral("  as typed, spaces and all \n"));
+    QVERIFY(other->canSave());
+    QVERIFY(!m_notes->value().contains(kBigId));
+    // "Save note" makes it the note and the draft goes, on disk too.
+    editor->save();
+    QCOMPARE(m_notes->note(3), QStringLiteral("stored, and typed on"));
+    m_drafts->flush();
+    QVERIFY(m_repo->flush());
+    UserDataRepository reread(file);
+    QVERIFY(reread.init().ok);
+    QCOMPARE(reread.getNoteDrafts().entries(),
+             (QList<NoteMap::Entry>{{kBigId, QStringLiteral("  as typed, spaces and all \n")}}));
+}
+
+// Every key changes the draft; the store is written when the typing pauses, and at least every
+// few seconds while it goes on, not at every key.
+void TestRecipeDetailScreen::draftIsWrittenWhenTypingPauses() {
+    m_drafts = std::make_unique<NoteDrafts>(m_repo.get());
+    const auto editor = editorFor(QStringLiteral("4"));
+    QElapsedTimer typing;
+    typing.start();
+    QString text;
+    int written = 0;
+    NoteMap last = m_repo->getNoteDrafts();
+    // Two keys a tenth of a second apart, for longer than the longest wait.
+    while (typing.elapsed() < NoteDrafts::kMaxDelayMs + 1500) {
+        text += u'x';
+        editor->setText(text);
+        QTest::qWait(100);
+        const NoteMap stored = m_repo->getNoteDrafts();
+        if (!(stored == last)) {
+            ++written;
+            last = stored;
+        }
+    }
+    QVERIFY2(written >= 1 && written <= 2, qPrintable(QString::number(written)));
+    QVERIFY(m_drafts->pending());
+    // The pause: the rest is written within a second and a bit.
+    QTRY_COMPARE_WITH_TIMEOUT(m_repo->getNoteDrafts().value(4), text, NoteDrafts::kIdleMs + 500);
+    QVERIFY(!m_drafts->pending());
+}
+
+// A draft stored earlier that equals the saved note (saved by another copy, say) is not offered
+// as something to save, and goes from the store.
+void TestRecipeDetailScreen::storedDraftTheNoteCaughtUpWithIsDropped() {
+    m_notes->save(6, QStringLiteral("same"));
+    m_repo->setNoteDrafts(NoteMap({{6, QStringLiteral("same")}, {7, QStringLiteral("other")}}));
+    m_drafts = std::make_unique<NoteDrafts>(m_repo.get());
+    const auto editor = editorFor(QStringLiteral("6"));
+    QCOMPARE(editor->text(), QStringLiteral("same"));
+    QVERIFY(!editor->canSave());
+    QVERIFY(!m_drafts->has(6));
+    m_drafts->flush();
+    QCOMPARE(m_repo->getNoteDrafts().entries(),
+             (QList<NoteMap::Entry>{{7, QStringLiteral("other")}}));
 }
 
 QTEST_MAIN(TestRecipeDetailScreen)

@@ -179,7 +179,8 @@ void TstRecipePdf::scaledAmounts() {
     QString message;
     // The factor in the title block under the meta line; the sauce's own lines as they are.
     QVERIFY2(inOrder(text,
-                     {u"Shoyu Ramen"_s, u"Asian Classics \u00B7 Chicken"_s, u"Amounts \u00D72"_s,
+                     {u"Shoyu Ramen"_s, u"Asian Classics \u00B7 Chicken"_s,
+                      u"Amounts \u00D72. Steps and times are for the original amounts."_s,
                       u"Master sauce: Shoyu Tare"_s, u"Contains alcohol: mirin, sake."_s,
                       u"Ingredients"_s, u"4 nests ramen"_s, u"2 soft eggs"_s, u"2 tbsp mirin"_s,
                       u"Master sauce: Shoyu Tare"_s, u"soy sauce"_s, u"splash of sake"_s,
@@ -187,12 +188,22 @@ void TstRecipePdf::scaledAmounts() {
                      &message),
              qPrintable(message + u"\n"_s + text));
     QCOMPARE(text.count(u"Amounts"_s), 1);
-    // Fractions are drawn with the embedded fonts, not a fallback.
+    // Nothing was rounded at ×2.
+    QVERIFY2(!text.contains(u'\u2248'), qPrintable(text));
+    // Half an egg is one, marked as rounded; the exact half tablespoon is not. Fractions and the
+    // mark are drawn with the embedded fonts, not a fallback.
     const RecipePdfResult half =
         buildRecipePdf(bowl(), &sauce, kAlcohol, *ScaleFactor::fromHalves(1));
     QVERIFY2(half.ok(), qPrintable(half.error));
     const QString path = write(half.bytes);
-    QVERIFY(flat(tool(u"pdftotext"_s, {u"-raw"_s, path, u"-"_s})).contains(u"\u00BD tbsp mirin"_s));
+    const QString halfText = flat(tool(u"pdftotext"_s, {u"-raw"_s, path, u"-"_s}));
+    QVERIFY2(
+        inOrder(halfText,
+                {u"Amounts \u00D7\u00BD. Steps and times are for the original amounts."_s,
+                 u"1 nest ramen"_s, u"1 soft egg \u2248"_s, u"1\u00BD tsp mirin"_s, u"soy sauce"_s},
+                &message),
+        qPrintable(message + u"\n"_s + halfText));
+    QCOMPARE(halfText.count(u'\u2248'), 1);
     const QString fonts = tool(u"pdffonts"_s, {path});
     QVERIFY2(!fonts.contains(u"DejaVu"_s) && fonts.contains(u"Roboto"_s), qPrintable(fonts));
 
@@ -321,6 +332,18 @@ void TstRecipePdf::longRecipeFlowsOverThreePages() {
     QCOMPARE(text.count(u"Step text 24:"_s), 1);
     // The title block is not repeated on later pages.
     QCOMPARE(text.count(u"Long Simmered Bowl"_s), 1);
+
+    // Each footer's address is a link to that address, and nothing else on the page is (the
+    // cookbook's test checks where the link lies).
+    const QString xml = tool(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, path});
+    QStringList pages = xml.split(u"<page number="_s);
+    pages.removeFirst();
+    QCOMPARE(pages.size(), 3);
+    const QString address = u"https://quillfern.com/brothwell"_s;
+    for (const QString &page : pages) {
+        QCOMPARE(page.count(u"<a href="_s), 1);
+        QCOMPARE(page.count(u"<a href=\""_s + address + u"\">"_s), 1);
+    }
 }
 
 void TstRecipePdf::asynchronousGivesTheSameDocument() {

@@ -61,6 +61,8 @@ private slots:
     void leaveGuardHoldsWhatWouldRemoveItsPage_data();
     void leaveGuardHoldsWhatWouldRemoveItsPage();
     void leaveGuardGoesWithItsOwner();
+    void closeIsHeldLikeALeave_data();
+    void closeIsHeldLikeALeave();
     void qmlSeesSingleton();
 };
 
@@ -520,6 +522,57 @@ void TestRouter::leaveGuardGoesWithItsOwner() {
     owner.reset();
     QVERIFY(router.back());
     QCOMPARE(router.depth(), 0);
+    QVERIFY(!router.leavePending());
+}
+
+void TestRouter::closeIsHeldLikeALeave_data() {
+    QTest::addColumn<QStringList>("stack");
+    QTest::addColumn<int>("guard"); // 0: none, 1: one that holds, 2: one that does not
+    QTest::addColumn<bool>("held");
+
+    const QStringList cook{"/recipe/5", "/recipe/5/cook"};
+    QTest::newRow("holding guard") << cook << 1 << true;
+    QTest::newRow("guarded page under another") << cook + QStringList{"/settings"} << 1 << true;
+    QTest::newRow("guard that does not hold") << cook << 2 << false;
+    QTest::newRow("guarded page not open") << QStringList{"/recipe/5"} << 1 << false;
+    QTest::newRow("no guard") << cook << 0 << false;
+}
+
+// The window's close is held as a navigation that removes every page; resuming it asks the
+// window to close, dropping it keeps everything.
+void TestRouter::closeIsHeldLikeALeave() {
+    QFETCH(QStringList, stack);
+    QFETCH(int, guard);
+    QFETCH(bool, held);
+
+    Router router;
+    for (const QString &location : stack)
+        router.open(location);
+    QObject owner;
+    if (guard)
+        router.setLeaveGuard(&owner, "/recipe/5/cook", [guard] { return guard == 1; });
+    QSignalSpy asked(&router, &Router::leaveHeld);
+    QSignalSpy closing(&router, &Router::closeResumed);
+
+    QCOMPARE(router.holdClose(), held);
+    QCOMPARE(asked.size(), held ? 1 : 0);
+    QCOMPARE(router.closeHeld(), held);
+    QCOMPARE(stackOf(router), stack);
+    if (!held)
+        return;
+    router.dropLeave();
+    QVERIFY(!router.closeHeld());
+    QCOMPARE(closing.size(), 0);
+    if (stack.last() == u"/recipe/5/cook") {
+        // A leave held after it is no close.
+        QVERIFY(router.back());
+        QVERIFY(router.leavePending());
+        QVERIFY(!router.closeHeld());
+    }
+    QVERIFY(router.holdClose());
+    router.resumeLeave();
+    QCOMPARE(closing.size(), 1);
+    QCOMPARE(stackOf(router), stack);
     QVERIFY(!router.leavePending());
 }
 

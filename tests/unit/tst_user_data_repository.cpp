@@ -83,6 +83,9 @@ private slots:
     void readsShoppingList();
     void readsNotes_data();
     void readsNotes();
+    void readsRunningTimers_data();
+    void readsRunningTimers();
+    void runningTimersRoundTrip();
     void readsThemeMode_data();
     void readsThemeMode();
     void readsRecipeScales_data();
@@ -328,15 +331,89 @@ void TestUserDataRepository::readsNotes_data() {
                                                         << E{{5, "b"}};
 }
 
+// The unsaved drafts are stored as the notes are, and read by the same rules.
 void TestUserDataRepository::readsNotes() {
     QFETCH(QByteArray, stored);
     QFETCH(QList<NoteMap::Entry>, expected);
     QByteArray ini = "[General]\n";
     if (!stored.isNull())
-        ini += "notes=" + iniQuoted(stored) + "\n";
+        ini += "notes=" + iniQuoted(stored) + "\nnote_drafts=" + iniQuoted(stored) + "\n";
     auto repo = openWith(ini);
     QVERIFY(repo);
     QCOMPARE(repo->getNotes().entries(), expected);
+    QCOMPARE(repo->getNoteDrafts().entries(), expected);
+}
+
+void TestUserDataRepository::readsRunningTimers_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QList<int>>("steps"); // the steps of the entries read, in order
+
+    const QByteArray running =
+        R"({"recipe":4,"step":1,"label":"Pho · Step 2 of 5",)"
+        R"("durationMs":600000,"state":"running",)"
+        R"("endsAt":"2027-01-04T18:42:00.000Z","savedAt":"2027-01-04T18:32:00.000Z"})";
+    const QByteArray paused = R"({"recipe":4,"step":3,"label":"","durationMs":60000,)"
+                              R"("state":"paused","leftMs":1500,"savedAt":"2027-01-04T18:32:00Z"})";
+    QTest::newRow("absent") << QByteArray() << QList<int>{};
+    QTest::newRow("running and paused") << "[" + running + "," + paused + "]" << QList<int>{1, 3};
+    // One bad entry costs only itself.
+    QTest::newRow("bad entries skipped")
+        << "[" + running + R"(,{"recipe":"4"},3,)" +
+               QByteArray(paused).replace("paused", "stopped") + R"(,)" +
+               QByteArray(paused).replace(R"("leftMs":1500)", R"("leftMs":-1)") + R"(,)" +
+               QByteArray(running).replace("18:42:00.000Z", "18:42:00") + "," + paused + "]"
+        << QList<int>{1, 3};
+    QTest::newRow("a time that names no zone")
+        << "[" + QByteArray(running).replace(".000Z", "") + "]" << QList<int>{};
+    QTest::newRow("an offset is a zone")
+        << "[" + QByteArray(running).replace(".000Z", "+01:00") + "]" << QList<int>{1};
+    QTest::newRow("negative step")
+        << "[" + QByteArray(running).replace(R"("step":1)", R"("step":-1)") + "]" << QList<int>{};
+    QTest::newRow("no length") << "[" + QByteArray(running).replace("600000", "0") + "]"
+                               << QList<int>{};
+    QTest::newRow("a month-long length")
+        << "[" + QByteArray(running).replace("600000", "2592000001") + "]" << QList<int>{};
+    QTest::newRow("a month left") << "[" + QByteArray(paused).replace("1500", "2592000001") + "]"
+                                  << QList<int>{};
+    QTest::newRow("not an array") << QByteArray(running) << QList<int>{};
+    QTest::newRow("not JSON") << QByteArray("[{") << QList<int>{};
+}
+
+void TestUserDataRepository::readsRunningTimers() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QList<int>, steps);
+    QByteArray ini = "[General]\n";
+    if (!stored.isNull())
+        ini += "running_timers=" + iniQuoted(stored) + "\n";
+    auto repo = openWith(ini);
+    QVERIFY(repo);
+    QList<int> read;
+    for (const SavedTimer &timer : repo->getRunningTimers())
+        read.append(timer.step);
+    QCOMPARE(read, steps);
+}
+
+void TestUserDataRepository::runningTimersRoundTrip() {
+    const QDateTime saved(QDate(2027, 1, 4), QTime(18, 32, 0, 250), Qt::UTC);
+    const QList<SavedTimer> timers = {
+        {Q_INT64_C(9007199254740993), 0, QString::fromUtf8("Ph\u1edf \"b\u00f2\" · Step 1 of 5"),
+         600000, SavedTimer::State::Running, saved.addSecs(600), 0, saved},
+        {4, 2, QString(), 120000, SavedTimer::State::Paused, QDateTime(), 61234, saved},
+        {4, 3, QStringLiteral("x"), 60000, SavedTimer::State::Ended, saved.addSecs(-5), 0, saved},
+    };
+    {
+        auto repo = openWith(QByteArray());
+        QVERIFY(repo);
+        QVERIFY(repo->setRunningTimers(timers));
+    }
+    auto repo = openWith(QByteArray());
+    QVERIFY(repo);
+    QCOMPARE(repo->getRunningTimers(), timers);
+    QSettings raw(m_path, QSettings::IniFormat);
+    QVERIFY(
+        raw.value("running_timers")
+            .toString()
+            .contains(R"("state":"paused","leftMs":61234,"savedAt":"2027-01-04T18:32:00.250Z"})"));
 }
 
 void TestUserDataRepository::readsThemeMode_data() {

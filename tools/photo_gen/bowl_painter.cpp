@@ -251,8 +251,11 @@ void sideDish(QPainter &p, Rng &rng, QPointF c, const BowlScene &scene) {
 
 // The bowl ------------------------------------------------------------------------------
 
-Glaze glazeFor(Rng &rng) {
-    switch (rng.below(6)) {
+// `chosen` is the scene's glaze, or -1 for the id's own pick; the draw is made either way so
+// that the rest of the picture stays the same.
+Glaze glazeFor(Rng &rng, int chosen) {
+    const int picked = rng.below(6);
+    switch (chosen >= 0 ? chosen : picked) {
     case 0:
         return {QColor("#f6f3ec"), QColor("#efe9de"), QColor("#2b4c86"), false};
     case 1:
@@ -696,6 +699,36 @@ void oilSurface(QPainter &p, Rng &rng, QPointF c, double Rb, Surface s) {
     }
 }
 
+// A slick, glossy surface (a braise, brown butter): soft bright reflections of the window
+// on the liquid, and beads of fat catching the light.
+void glints(QPainter &p, Rng &rng, QPointF c, double Rb, const Broth &b) {
+    for (int i = 0; i < 7; ++i) {
+        const QPointF q = c + polar(rng.range(160, 290), Rb * rng.range(0.4, 0.85));
+        const double rx = Rb * rng.range(0.1, 0.22), ry = rx * rng.range(0.18, 0.3);
+        p.save();
+        p.translate(q);
+        p.rotate(rng.range(-60, -20));
+        QRadialGradient g(QPointF(), rx);
+        g.setColorAt(0, QColor(255, 248, 232, 150));
+        g.setColorAt(0.5, QColor(255, 248, 232, 70));
+        g.setColorAt(1, QColor(255, 248, 232, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(QPointF(), rx, ry);
+        p.restore();
+    }
+    for (int i = 0; i < 70; ++i) {
+        const double r = 2 + 7 * std::pow(rng.unit(), 2.0);
+        const QPointF q = c + polar(rng.range(0, 360), (Rb - r - 6) * std::sqrt(rng.unit()));
+        p.setPen(QPen(withAlpha(shade(b.fat, 0.6), 150), 1));
+        p.setBrush(withAlpha(b.fat, 190));
+        p.drawEllipse(q, r, r * 0.9);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 252, 240, 230));
+        p.drawEllipse(q + QPointF(-r * 0.35, -r * 0.35), r * 0.32, r * 0.24);
+    }
+}
+
 // A window's reflection on the liquid, soft, at the top left.
 void sheen(QPainter &p, QPointF c, double Rb, double opacity) {
     QRadialGradient g(c + QPointF(-Rb * 0.42, -Rb * 0.46), Rb * 0.42);
@@ -704,6 +737,31 @@ void sheen(QPainter &p, QPointF c, double Rb, double opacity) {
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(c + QPointF(-Rb * 0.42, -Rb * 0.46), Rb * 0.42, Rb * 0.3);
+}
+
+// Thin strips of nori in a loose tangle laid over the middle of the bowl.
+void noriStrips(QPainter &p, Rng &rng, QPointF at) {
+    layers::withShadow(
+        p, QRectF(at.x() - 200, at.y() - 200, 400, 400),
+        [&](QPainter &lp) {
+            for (int i = 0; i < 12; ++i) {
+                lp.save();
+                lp.translate(at + QPointF(rng.jitter() * 70, rng.jitter() * 60));
+                lp.rotate(rng.range(0, 180));
+                const double l = rng.range(90, 150), w = rng.range(7, 10);
+                QPainterPath strip;
+                strip.moveTo(-l / 2, -w / 2);
+                strip.quadTo(0, -w / 2 + rng.jitter() * 14, l / 2, -w / 2);
+                strip.lineTo(l / 2, w / 2);
+                strip.quadTo(0, w / 2 + rng.jitter() * 14, -l / 2, w / 2);
+                strip.closeSubpath();
+                lp.setPen(QPen(QColor("#0e140e"), 1));
+                lp.setBrush(QColor(rng.chance(0.5) ? "#1c261c" : "#2a3824"));
+                lp.drawPath(strip);
+                lp.restore();
+            }
+        },
+        QPointF(4, 6), 6, 110);
 }
 
 void nori(QPainter &p, Rng &rng, QPointF c, double Rb, double deg) {
@@ -770,7 +828,8 @@ QList<Slot> toppingSlots(Rng &rng, QPointF c, double Rb, double frontDeg, int co
     QList<Slot> out;
     if (layout == 1 && count > 1) {
         // Shingled along one arc of the front, the protein in the middle of it.
-        const double span = std::min(200.0, 58.0 * (count - 1));
+        // Two toppings stand further apart, so that the protein does not hide the other.
+        const double span = count == 2 ? 92.0 : std::min(200.0, 58.0 * (count - 1));
         for (int i = 0; i < count; ++i) {
             const int k = (i + 1) / 2;
             const double side = (i % 2) ? 1 : -1;
@@ -876,7 +935,7 @@ QImage paintBowl(const BowlScene &scene, int side) {
     if (dish)
         sideDish(p, rng, QPointF(540, 540) + polar(cornerDeg, 650), scene);
 
-    const Glaze glaze = glazeFor(rng);
+    const Glaze glaze = glazeFor(rng, scene.glaze);
     bowlBody(p, rng, c, R, Ri, glaze);
     broth(p, c, Rb, scene.broth);
 
@@ -886,9 +945,19 @@ QImage paintBowl(const BowlScene &scene, int side) {
     p.setClipPath(disc);
     noodlesBelow(p, rng, c, Rb, noodleDeg, scene);
     fatDrops(p, rng, c, Rb, scene.broth, scene.broth.opacity > 0.85 ? 45 : 80);
+    // Oils float under the lifted noodles; a paste or cream is spooned on over them.
+    const auto spooned = [](Surface s) {
+        return s == Surface::HerbSwirl || s == Surface::CreamSwirl;
+    };
     for (Surface s : scene.surface)
-        oilSurface(p, rng, c, Rb, s);
+        if (!spooned(s))
+            oilSurface(p, rng, c, Rb, s);
+    if (scene.broth.glossy)
+        glints(p, rng, c, Rb, scene.broth);
     noodlePile(p, rng, c, Rb, noodleDeg, scene);
+    for (Surface s : scene.surface)
+        if (spooned(s))
+            oilSurface(p, rng, c, Rb, s);
     sheen(p, c, Rb, scene.broth.opacity);
     brothRim(p, c, Rb);
     p.restore();
@@ -908,12 +977,19 @@ QImage paintBowl(const BowlScene &scene, int side) {
     for (int i : order)
         painting << std::pair{ring[i], places[i]};
     const QPointF pile = c + polar(noodleDeg, Rb * 0.22);
+    const qsizetype cornAt = ring.indexOf(Topping::Corn);
     for (int i = 0; i < crown.size(); ++i) {
         const bool big = crown[i] == Topping::CrispyNest || crown[i] == Topping::RawEgg ||
                          crown[i] == Topping::CheeseToast;
         const double size = Rb * (big ? 0.58 : 0.48);
-        const QPointF at = pile + polar(noodleDeg + 90, (i - (crown.size() - 1) / 2.0) * Rb * 0.38);
-        painting << std::pair{crown[i], Slot{at, noodleDeg + rng.range(-30, 30), size}};
+        QPointF at = pile + polar(noodleDeg + 90, (i - (crown.size() - 1) / 2.0) * Rb * 0.38);
+        double deg = noodleDeg + rng.range(-30, 30);
+        // Butter melts on top of the corn where there is corn.
+        if (crown[i] == Topping::ButterPat && cornAt >= 0) {
+            at = places[cornAt].at + polar(places[cornAt].deg + 180, places[cornAt].size * 0.1);
+            deg = places[cornAt].deg;
+        }
+        painting << std::pair{crown[i], Slot{at, deg, size}};
     }
     for (const auto &[topping, s] : painting) {
         Rng local(rng.next());
@@ -928,7 +1004,9 @@ QImage paintBowl(const BowlScene &scene, int side) {
             },
             QPointF(5, 8), 12, 120);
     }
-    if (scene.nori)
+    if (scene.noriStrips)
+        noriStrips(p, rng, c + polar(noodleDeg + 60, Rb * 0.42));
+    else if (scene.nori)
         nori(p, rng, c, Rb, noodleDeg + rng.range(-50, 50));
 
     const QPointF heap =
@@ -944,8 +1022,21 @@ QImage paintBowl(const BowlScene &scene, int side) {
     // Chopsticks across the bowl or on the table beside it, or a soup spoon.
     if (look.utensil >= 2) {
         const bool inBowl = look.utensil == 2;
-        const double deg =
+        double deg =
             inBowl ? noodleDeg + 90 + rng.range(-25, 25) : cornerDeg + 90 + rng.range(-10, 10);
+        if (inBowl) {
+            // Rest it on the side of the noodles where it hides the fewest toppings.
+            const auto clearance = [&](double d) {
+                double nearest = 360;
+                for (const Slot &slot : places) {
+                    const double diff = std::fmod(std::abs(slot.deg - d) + 360.0, 360.0);
+                    nearest = std::min(nearest, std::min(diff, 360 - diff));
+                }
+                return nearest;
+            };
+            if (clearance(deg - 180) > clearance(deg) + 15)
+                deg -= 180;
+        }
         // In the bowl the spoon's well sits in the broth near the rim, its handle over the lip.
         const QPointF at =
             inBowl ? c + polar(deg, Rb * 0.45) : QPointF(540, 540) + polar(cornerDeg, 500);

@@ -54,10 +54,17 @@ Broth brothFor(const RecipeText &r, const Text &t) {
             return broth("#f4dd98", "#d6b560", "#fbe8a8", 0.9);
         if (t.has("large onions"))
             return broth("#7a3c14", "#4a2008", "#b8702c", 0.6);
-        if (t.has("stout"))
-            return broth("#5a2a12", "#321608", "#a0582a", 0.7);
-        if (t.has("porcini"))
-            return broth("#b0702c", "#7a4616", "#e0a24e", 0.6);
+        if (t.has("stout")) {
+            Broth b = broth("#4a200c", "#2a1004", "#b0642c", 0.72);
+            b.glossy = true;
+            return b;
+        }
+        if (t.has("porcini")) {
+            // Golden-brown, with beads of brown butter.
+            Broth b = broth("#c88c3c", "#94581c", "#e8a448", 0.6);
+            b.glossy = true;
+            return b;
+        }
         if (t.has("orange"))
             return broth("#c47c2c", "#8c4c16", "#eca448", 0.5);
         return broth("#b0682a", "#7a4016", "#e0a04e", 0.6);
@@ -79,7 +86,25 @@ Broth brothFor(const RecipeText &r, const Text &t) {
     return broth("#ecc876", "#c89a44", "#f6dc8c", 0.3); // shio
 }
 
-Noodle noodleFor(const Text &t) {
+Noodle noodleIn(const Text &t);
+
+// The noodles named by the first ingredient line that names any, so that "thinly sliced"
+// elsewhere does not make them thin.
+Noodle noodleFor(const RecipeText &r, const Text &t) {
+    QString line;
+    for (const QString &ingredient : r.ingredients) {
+        const QString l = ingredient.toLower();
+        if (l.contains(QLatin1String("noodle")) || l.contains(QLatin1String("udon")) ||
+            l.contains(QLatin1String("soba")) || l.contains(QLatin1String("vermicelli"))) {
+            line = l;
+            break;
+        }
+    }
+    const Text n{line, {}, t.name};
+    return noodleIn(n);
+}
+
+Noodle noodleIn(const Text &t) {
     if (t.has("udon"))
         return Noodle::Udon;
     if (t.has("soba"))
@@ -96,7 +121,7 @@ Noodle noodleFor(const Text &t) {
         return Noodle::ThickWavy;
     if (t.has("egg noodles"))
         return Noodle::Egg;
-    if (t.has("thin") && (t.has("ramen") || t.has("wheat noodles")))
+    if ((t.has("thin") || t.has("straight")) && (t.has("ramen") || t.has("wheat noodles")))
         return Noodle::Thin;
     return Noodle::Ramen;
 }
@@ -128,6 +153,8 @@ void addProtein(const RecipeText &r, const Text &t, const QString &shown, BowlSc
             out << Topping::BeefShredded;
         else
             out << Topping::BeefSlices;
+        if (shown.contains(QLatin1String("brisket")))
+            out << Topping::Brisket;
     } else if (p == QLatin1String("Tofu")) {
         if (t.has("aburaage"))
             out << Topping::TofuTriangles;
@@ -156,12 +183,20 @@ void addProtein(const RecipeText &r, const Text &t, const QString &shown, BowlSc
     } else if (p == QLatin1String("Duck")) {
         out << Topping::DuckSlices;
     } else if (p == QLatin1String("Mushroom")) {
-        if (t.has("shiitake"))
-            out << Topping::Shiitake;
-        if (t.has("oyster"))
-            out << Topping::OysterMushroom;
-        if (t.has("chestnut") || t.has("porcini"))
-            out << Topping::SlicedMushroom;
+        if (shown.contains(QLatin1String("sweet corn")))
+            out << Topping::Corn; // the bowl's namesake, in front
+        if (shown.contains(QLatin1String("mixed mushrooms"))) {
+            out << Topping::MixedMushrooms;
+        } else if (shown.contains(QLatin1String("seared mushrooms"))) {
+            out << Topping::SearedMushrooms;
+        } else {
+            if (t.has("shiitake"))
+                out << Topping::Shiitake;
+            if (t.has("oyster"))
+                out << Topping::OysterMushroom;
+            if (t.has("chestnut") || t.has("porcini"))
+                out << Topping::SlicedMushroom;
+        }
     }
     if (s.toppings.isEmpty() && s.surface.isEmpty())
         out << Topping::TofuCubes;
@@ -179,7 +214,7 @@ BowlScene bowlSceneFor(const RecipeText &r) {
     BowlScene s;
     s.id = r.id;
     s.broth = brothFor(r, t);
-    s.noodle = noodleFor(t);
+    s.noodle = noodleFor(r, t);
     addProtein(r, t, shown, s);
 
     const bool eggProtein = r.protein == QLatin1String("Egg");
@@ -205,6 +240,7 @@ BowlScene bowlSceneFor(const RecipeText &r) {
         {"sweet corn", Topping::Corn},
         {"pat of butter", Topping::ButterPat},
         {"wood ear", Topping::WoodEar},
+        {"shiitake strips", Topping::ShiitakeStrips},
         {"spinach", Topping::Spinach},
         {"bean sprouts", Topping::Sprouts},
         {"cherry tomatoes", Topping::Tomatoes},
@@ -235,6 +271,9 @@ BowlScene bowlSceneFor(const RecipeText &r) {
             continue;
         if (rule.topping == Topping::Enoki && r.protein == QLatin1String("Mushroom"))
             continue;
+        // "pickled onion rings" are the pink rings, not raw white ones as well.
+        if (rule.topping == Topping::OnionRings && shows("pickled onion"))
+            continue;
         if (shows(rule.word) && !s.toppings.contains(rule.topping))
             s.toppings << rule.topping;
     }
@@ -262,6 +301,7 @@ BowlScene bowlSceneFor(const RecipeText &r) {
         {"chives", Scatter::Chives},
         {"black pepper", Scatter::Pepper},
         {"pecorino", Scatter::Cheese},
+        {"shaved parmesan", Scatter::ShavedCheese},
         {"parmesan", Scatter::Cheese},
         {"peanuts", Scatter::Peanuts},
         {"tempura crumbs", Scatter::Tenkasu},
@@ -274,6 +314,8 @@ BowlScene bowlSceneFor(const RecipeText &r) {
         if (rule.scatter == Scatter::ChiliSlices && shows("chili threads"))
             continue;
         if (rule.scatter == Scatter::Scallion && shows("ginger-scallion relish"))
+            continue;
+        if (rule.scatter == Scatter::Cheese && s.scatter.contains(Scatter::ShavedCheese))
             continue;
         if (shows(rule.word) && !s.scatter.contains(rule.scatter))
             s.scatter << rule.scatter;
@@ -290,5 +332,10 @@ BowlScene bowlSceneFor(const RecipeText &r) {
     if (t.has("double cream"))
         s.surface << Surface::CreamSwirl;
     s.nori = shows("nori");
+    s.noriStrips = shows("nori strips");
+    // A warm stoneware bowl for the nutty brown-butter broth, so that it does not share the
+    // blue bowl of the dark braise.
+    if (shows("brown butter"))
+        s.glaze = 4;
     return s;
 }

@@ -21,6 +21,7 @@ enum class Topping {
     BeefSlices,
     BeefChunks,
     BeefShredded,
+    Brisket,
     TofuCubes,
     TofuGlazed,
     TofuTriangles,
@@ -36,6 +37,9 @@ enum class Topping {
     Shiitake,
     OysterMushroom,
     SlicedMushroom,
+    SearedMushrooms, // golden-brown seared slices
+    MixedMushrooms,  // seared shiitake, oyster and king oyster pieces in one heap
+    ShiitakeStrips,
     Enoki,
     Menma,
     BambooSlices,
@@ -85,6 +89,7 @@ enum class Scatter {
     Chives,
     Pepper,
     Cheese,
+    ShavedCheese,
     Peanuts,
     Tenkasu,
     CitrusPeel,
@@ -99,6 +104,7 @@ struct Broth {
     QColor edge;
     QColor fat;
     double opacity = 0.5; // 0 clear as water, 1 opaque as cream
+    bool glossy = false;  // a braise or brown butter: bright glints on a slick surface
 };
 
 struct BowlScene {
@@ -109,8 +115,10 @@ struct BowlScene {
     QList<Scatter> scatter;  // small garnish strewn over the top
     QList<Surface> surface;  // oils and swirls on the broth
     bool nori = false;
+    bool noriStrips = false; // cut into thin strips rather than whole sheets
     bool marinatedEgg = false;
     bool hardEgg = false;
+    int glaze = -1; // the bowl, one of the painter's glazes; -1 lets the id pick
 };
 
 struct RecipeText {

@@ -133,10 +133,13 @@ void chickenSlices(QPainter &p, Rng &rng, double s, bool seared) {
             dropShadow(p, slice, {4, 6}, 110);
             QLinearGradient g(0, -w * 0.5, 0, w * 0.45);
             if (seared) {
-                g.setColorAt(0, QColor("#8e4c1a"));
-                g.setColorAt(0.14, QColor("#c98a44"));
-                g.setColorAt(0.24, QColor("#f0dcbc"));
-                g.setColorAt(1, QColor("#e6ccaa"));
+                // A band of crisp, golden-brown skin over the domed side.
+                g.setColorAt(0, QColor("#7a3a0e"));
+                g.setColorAt(0.12, QColor("#b0601c"));
+                g.setColorAt(0.3, QColor("#d89440"));
+                g.setColorAt(0.42, QColor("#ecc27a"));
+                g.setColorAt(0.52, QColor("#f6e4c8"));
+                g.setColorAt(1, QColor("#ead2b0"));
             } else {
                 g.setColorAt(0, QColor("#e8d4b8"));
                 g.setColorAt(0.16, QColor("#fbf4ea"));
@@ -148,7 +151,16 @@ void chickenSlices(QPainter &p, Rng &rng, double s, bool seared) {
                 const double y = rng.range(-0.15, 0.3) * w;
                 p.drawLine(QPointF(-len * 0.36, y), QPointF(len * 0.36, y + rng.range(-3, 3)));
             }
-            gloss(p, QPointF(-len * 0.12, -w * 0.3), len * 0.2, w * 0.07, 90);
+            gloss(p, QPointF(-len * 0.12, -w * 0.3), len * 0.2, w * 0.07, seared ? 170 : 90);
+            if (seared) {
+                // Blistered crackle on the skin.
+                p.setPen(Qt::NoPen);
+                for (int k = 0; k < 9; ++k) {
+                    p.setBrush(QColor(255, 230, 170, 120));
+                    p.drawEllipse(QPointF(rng.range(-0.36, 0.36) * len, -w * rng.range(0.1, 0.36)),
+                                  w * 0.05, w * 0.03);
+                }
+            }
         });
     }
 }
@@ -249,6 +261,51 @@ void beefChunks(QPainter &p, Rng &rng, double s) {
             p.drawPath(tendon);
             gloss(p, QPointF(-side * 0.18, -side * 0.2), side * 0.22, side * 0.1, 130);
         });
+    }
+}
+
+// Cooked brisket: grey-brown slices with a rim of fat, beside the rare beef.
+void brisket(QPainter &p, Rng &rng, double s) {
+    for (int i = 0; i < 4; ++i) {
+        at(p, QPointF((i - 1.5) * s * 0.24, rng.jitter() * s * 0.06), -70 + i * 10, [&] {
+            const QPainterPath slice = blob(rng, s * 0.46, s * 0.2, 0.08, 12);
+            dropShadow(p, slice, {4, 6}, 110);
+            QLinearGradient g(0, -s * 0.2, 0, s * 0.2);
+            g.setColorAt(0, QColor("#f0e2c8"));
+            g.setColorAt(0.16, QColor("#d8bc98"));
+            g.setColorAt(0.26, QColor("#a88068"));
+            g.setColorAt(1, QColor("#7c5844"));
+            fill(p, slice, g, pen(QColor(90, 60, 44, 140), 1.2));
+            p.setPen(pen(QColor(70, 44, 30, 90), 1.2));
+            for (int k = 0; k < 6; ++k) {
+                const double x = rng.range(-0.38, 0.38) * s;
+                p.drawLine(QPointF(x, -s * 0.04), QPointF(x + rng.range(-4, 4), s * 0.14));
+            }
+        });
+    }
+}
+
+// Shredded braised meat: a heap of long, glossy, dark fibres.
+void shreddedBeef(QPainter &p, Rng &rng, double s) {
+    for (int i = 0; i < 150; ++i) {
+        const QPointF c = spread(rng, s * 0.46, s * 0.4);
+        const double a = rng.range(0, 180), len = s * rng.range(0.26, 0.5);
+        QPainterPath fibre;
+        fibre.moveTo(c - polar(a, len / 2));
+        fibre.quadTo(c + polar(a + 90, len * rng.range(-0.2, 0.2)), c + polar(a, len / 2));
+        const QColor col = vary(rng.chance(0.3) ? QColor("#8a4620") : QColor("#5e2a10"), rng, 0.1);
+        const double w = s * rng.range(0.05, 0.085);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pen(QColor(20, 6, 0, 70), w + 2));
+        p.drawPath(fibre.translated(2, 3));
+        p.setPen(pen(shade(col, 0.7), w));
+        p.drawPath(fibre);
+        p.setPen(pen(col, w * 0.6));
+        p.drawPath(fibre);
+        if (rng.chance(0.4)) {
+            p.setPen(pen(QColor(255, 220, 170, 110), w * 0.2));
+            p.drawPath(fibre.translated(-w * 0.2, -w * 0.2));
+        }
     }
 }
 
@@ -595,6 +652,89 @@ void slicedMushrooms(QPainter &p, Rng &rng, double s) {
     }
 }
 
+// One mushroom slice in profile, cap and stem, seared golden-brown on its cut face.
+void searedSlice(QPainter &p, Rng &rng, double r) {
+    QPainterPath m;
+    m.moveTo(-r, 0);
+    m.cubicTo(-r, -r * 1.1, r, -r * 1.1, r, 0);
+    m.lineTo(r * 0.34, 0);
+    m.lineTo(r * 0.3, r * 0.85);
+    m.quadTo(0, r * 0.98, -r * 0.3, r * 0.85);
+    m.lineTo(-r * 0.34, 0);
+    m.closeSubpath();
+    dropShadow(p, m, {4, 6}, 120);
+    QRadialGradient g(QPointF(0, -r * 0.2), r * 1.1);
+    g.setColorAt(0, vary(QColor("#e0a45a"), rng, 0.06));
+    g.setColorAt(0.6, QColor("#b86c2a"));
+    g.setColorAt(1, QColor("#6e3810"));
+    fill(p, m, g, pen(QColor("#4e2408"), r * 0.1));
+    gloss(p, QPointF(-r * 0.3, -r * 0.45), r * 0.3, r * 0.1, 150);
+}
+
+void searedMushrooms(QPainter &p, Rng &rng, double s) {
+    for (int i = 0; i < 7; ++i) {
+        const QPointF c = i == 0 ? QPointF() : polar(i * 60 + rng.range(-10, 10), s * 0.4);
+        at(p, c, rng.range(0, 360), [&] { searedSlice(p, rng, s * rng.range(0.26, 0.32)); });
+    }
+}
+
+// Seared shiitake caps, round king oyster slices and small oyster pieces in one heap.
+void mixedMushrooms(QPainter &p, Rng &rng, double s) {
+    for (int i = 0; i < 9; ++i) {
+        const QPointF c = i == 0 ? QPointF() : polar(i * 45 + rng.range(-12, 12), s * 0.42);
+        at(p, c, rng.range(0, 360), [&] {
+            switch (i % 3) {
+            case 0: { // a king oyster round, scored and browned
+                const double r = s * rng.range(0.17, 0.21);
+                const QPainterPath disc = blob(rng, r, r * 0.9, 0.05, 10);
+                dropShadow(p, disc, {4, 6}, 120);
+                QRadialGradient g(QPointF(), r);
+                g.setColorAt(0, QColor("#e8c088"));
+                g.setColorAt(0.7, QColor("#c88a44"));
+                g.setColorAt(1, QColor("#8a5020"));
+                fill(p, disc, g, pen(QColor("#f0e2c4"), r * 0.12));
+                p.setPen(pen(QColor(110, 60, 20, 130), 1.2));
+                for (int k = -1; k <= 1; ++k) {
+                    p.drawLine(QPointF(-r * 0.6, k * r * 0.35), QPointF(r * 0.6, k * r * 0.35));
+                    p.drawLine(QPointF(k * r * 0.35, -r * 0.6), QPointF(k * r * 0.35, r * 0.6));
+                }
+                break;
+            }
+            case 1: { // a seared shiitake cap
+                const double r = s * rng.range(0.17, 0.2);
+                const QPainterPath cap = blob(rng, r, r * 0.92, 0.07, 9);
+                dropShadow(p, cap, {4, 6}, 120);
+                QRadialGradient g(QPointF(-r * 0.2, -r * 0.2), r * 1.2);
+                g.setColorAt(0, QColor("#9a6034"));
+                g.setColorAt(0.7, QColor("#5e3012"));
+                g.setColorAt(1, QColor("#3a1c08"));
+                fill(p, cap, g, pen(QColor(200, 160, 110, 170), 1.8));
+                gloss(p, QPointF(-r * 0.3, -r * 0.35), r * 0.32, r * 0.14, 130);
+                break;
+            }
+            default:
+                searedSlice(p, rng, s * 0.22);
+                break;
+            }
+        });
+    }
+}
+
+void shiitakeStrips(QPainter &p, Rng &rng, double s) {
+    // Sliced caps: brown strips, each with its pale cut edge along one side.
+    for (int i = 0; i < 16; ++i) {
+        at(p, spread(rng, s * 0.42, s * 0.34), rng.range(0, 180), [&] {
+            const double l = s * rng.range(0.42, 0.58), w = s * rng.range(0.1, 0.13);
+            const QPainterPath strip = roundedRect(l, w, w * 0.45);
+            dropShadow(p, strip, {3, 5}, 120);
+            fill(p, strip, litBrush(strip.boundingRect(), QColor("#b07a48"), QColor("#5e3418")),
+                 pen(QColor("#3a1c08"), 1.1));
+            p.setPen(pen(QColor("#ecdcbc"), w * 0.22));
+            p.drawLine(QPointF(-l * 0.42, w * 0.3), QPointF(l * 0.42, w * 0.3));
+        });
+    }
+}
+
 void enoki(QPainter &p, Rng &rng, double s) {
     for (int i = 0; i < 28; ++i) {
         const double a = rng.range(-25, 25);
@@ -669,8 +809,9 @@ void leafPile(QPainter &p, Rng &rng, double s, int count, const QColor &light, c
 }
 
 void corn(QPainter &p, Rng &rng, double s) {
-    for (int i = 0; i < 120; ++i) {
-        const QPointF c = spread(rng, s * 0.55, s * 0.46);
+    // A heap: kernels packed close, thinning out at its edge.
+    for (int i = 0; i < 240; ++i) {
+        const QPointF c = spread(rng, s * 0.5, s * 0.42);
         at(p, c, rng.range(0, 180), [&] {
             const double k = s * 0.095;
             const QPainterPath kernel = roundedRect(k, k * 0.85, k * 0.35);
@@ -1004,10 +1145,10 @@ void cabbage(QPainter &p, Rng &rng, double s) {
 }
 
 void rings(QPainter &p, Rng &rng, double s, int count, const QColor &outer, const QColor &inner,
-           double width) {
+           double width, double scale = 1.0) {
     for (int i = 0; i < count; ++i) {
         const QPointF c = spread(rng, s * 0.4, s * 0.35);
-        const double r = s * rng.range(0.1, 0.18);
+        const double r = s * rng.range(0.1, 0.18) * scale;
         const double start = rng.chance(0.3) ? rng.range(0, 360) : 0;
         const double span = start == 0 ? 360 : 200;
         QPainterPath ring;
@@ -1041,17 +1182,19 @@ void guanciale(QPainter &p, Rng &rng, double s) {
 
 void butterPat(QPainter &p, Rng &rng, double s) {
     at(p, QPointF(), rng.range(0, 90), [&] {
-        const double k = s * 0.5;
-        QRadialGradient melt(QPointF(0, 0), k * 1.05);
-        melt.setColorAt(0.5, QColor(250, 220, 120, 160));
-        melt.setColorAt(1, QColor(250, 220, 120, 0));
+        const double k = s * 0.62;
+        // Melting: a glossy pool spreading from the pat, its corners gone soft.
+        QRadialGradient melt(QPointF(0, 0), k * 1.15);
+        melt.setColorAt(0.45, QColor(252, 214, 90, 200));
+        melt.setColorAt(1, QColor(252, 214, 90, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(melt);
-        p.drawEllipse(QPointF(), k * 1.05, k * 1.05);
-        const QPainterPath pat = roundedRect(k, k * 0.9, k * 0.18);
-        dropShadow(p, pat, {3, 5}, 80);
-        fill(p, pat, litBrush(pat.boundingRect(), QColor("#fff4c0"), QColor("#f0cc64")));
-        gloss(p, QPointF(-k * 0.15, -k * 0.15), k * 0.3, k * 0.12, 170);
+        p.drawEllipse(QPointF(), k * 1.15, k * 1.05);
+        const QPainterPath pat = roundedRect(k, k * 0.88, k * 0.26);
+        dropShadow(p, pat, {3, 5}, 90);
+        fill(p, pat, litBrush(pat.boundingRect(), QColor("#fff0a8"), QColor("#f2c23c")),
+             pen(QColor(214, 160, 40, 150), 1.4));
+        gloss(p, QPointF(-k * 0.15, -k * 0.15), k * 0.32, k * 0.13, 200);
     });
 }
 
@@ -1127,8 +1270,10 @@ void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlScene &sc
         beefChunks(p, rng, s);
         break;
     case Topping::BeefShredded:
-        pulled(p, rng, s * 1.2, 34, {QColor("#6e3418"), QColor("#8a4622"), QColor("#52260e")},
-               true);
+        shreddedBeef(p, rng, s);
+        break;
+    case Topping::Brisket:
+        brisket(p, rng, s);
         break;
     case Topping::TofuCubes:
         tofuCubes(p, rng, s, false);
@@ -1175,6 +1320,15 @@ void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlScene &sc
     case Topping::SlicedMushroom:
         slicedMushrooms(p, rng, s);
         break;
+    case Topping::SearedMushrooms:
+        searedMushrooms(p, rng, s);
+        break;
+    case Topping::MixedMushrooms:
+        mixedMushrooms(p, rng, s);
+        break;
+    case Topping::ShiitakeStrips:
+        shiitakeStrips(p, rng, s);
+        break;
     case Topping::Enoki:
         enoki(p, rng, s);
         break;
@@ -1188,7 +1342,8 @@ void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlScene &sc
         bokChoy(p, rng, s);
         break;
     case Topping::Spinach:
-        leafPile(p, rng, s, 7, QColor("#4a8434"), QColor("#1e4a14"), s * 0.5);
+        // Wilted: a soft heap of many dark leaves.
+        leafPile(p, rng, s * 1.15, 12, QColor("#44803a"), QColor("#17400f"), s * 0.5);
         break;
     case Topping::Corn:
         corn(p, rng, s);
@@ -1245,7 +1400,7 @@ void drawTopping(QPainter &p, Rng &rng, Topping t, double s, const BowlScene &sc
         cabbage(p, rng, s);
         break;
     case Topping::PickledOnion:
-        rings(p, rng, s, 9, QColor("#d45c96"), QColor("#f6c4dc"), 0.045);
+        rings(p, rng, s, 11, QColor("#d8387a"), QColor("#fbc2dc"), 0.06, 1.5);
         break;
     case Topping::OnionRings:
         rings(p, rng, s, 9, QColor(240, 234, 246, 230), QColor("#d8c6e2"), 0.03);
@@ -1406,14 +1561,17 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
         herbLeaves(p, rng, heap, reach, 7, 36, 26, QColor("#62b44c"), QColor("#2a7020"), 0.9);
         break;
     case Scatter::Dill:
-        for (int i = 0; i < 6; ++i) {
+        // Feathery sprigs: a stem with fine fronds along it.
+        for (int i = 0; i < 10; ++i) {
             const QPointF c = around(rng, heap, reach * 0.25, reach, 0.3);
             const double a = rng.range(0, 360);
-            p.setPen(pen(QColor("#5e9e3e"), 1.3));
-            for (int k = 0; k < 9; ++k) {
-                const QPointF q = c + polar(a, k * 4.5);
-                p.drawLine(q, q + polar(a + 40, 12));
-                p.drawLine(q, q + polar(a - 40, 12));
+            p.setPen(pen(QColor("#3e7e26"), 2));
+            p.drawLine(c, c + polar(a, 12 * 5.5));
+            p.setPen(pen(QColor("#5ea23c"), 1.7));
+            for (int k = 1; k < 12; ++k) {
+                const QPointF q = c + polar(a, k * 5.5);
+                p.drawLine(q, q + polar(a + 40, 15 - k * 0.6));
+                p.drawLine(q, q + polar(a - 40, 15 - k * 0.6));
             }
         }
         break;
@@ -1422,7 +1580,7 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
             at(p, around(rng, heap, reach * 0.22, reach * 0.85, 0.35), rng.range(0, 180), [&] {
                 p.setPen(Qt::NoPen);
                 p.setBrush(vary(QColor("#3e8a2a"), rng, 0.12));
-                p.drawPath(blob(rng, 3.5, 2.6, 0.3, 5));
+                p.drawPath(blob(rng, 5.5, 4, 0.3, 5));
             });
         }
         break;
@@ -1456,6 +1614,20 @@ void drawScatter(QPainter &p, Rng &rng, Scatter sc, QPointF heap, double reach) 
             at(p, around(rng, heap, reach * 0.25, reach * 0.75, 0.35), rng.range(0, 180), [&] {
                 const QPainterPath fl = blob(rng, rng.range(4, 10), rng.range(2.5, 5), 0.3, 5);
                 fill(p, fl, QColor("#fbf2d2"), pen(QColor(220, 200, 150, 160), 0.8));
+            });
+        }
+        break;
+    case Scatter::ShavedCheese:
+        // Thin, wide, translucent shavings, some curled at one edge.
+        for (int i = 0; i < 11; ++i) {
+            at(p, around(rng, heap, reach * 0.3, reach * 0.75, 0.3), rng.range(0, 180), [&] {
+                const double l = rng.range(30, 46), w = rng.range(13, 19);
+                const QPainterPath shaving = blob(rng, l, w, 0.18, 8);
+                dropShadow(p, shaving, {2, 3}, 70);
+                fill(p, shaving, QColor(250, 238, 196, 235), pen(QColor(214, 192, 132, 200), 1));
+                p.setPen(pen(QColor(226, 204, 146, 200), 2.2));
+                p.drawLine(QPointF(-l * 0.7, w * 0.45), QPointF(l * 0.6, w * 0.55));
+                gloss(p, QPointF(-l * 0.2, -w * 0.2), l * 0.35, w * 0.15, 120);
             });
         }
         break;

@@ -3,10 +3,12 @@ import QtQuick.Layouts
 import Brothwell
 
 // Ingredient lines, each behind a small primary dot centred on its first text line. Every
-// line is drawn the same way.
+// line is drawn the same way; a line whose amounts were rounded ends with a quiet "≈".
 Column {
     id: root
 
+    // Lines as text, or as {text, rough, name, html} maps for scaled lines (name: what a screen
+    // reader says, html: the text escaped for styled text).
     property var lines: []
 
     Layout.fillWidth: true
@@ -24,13 +26,15 @@ Column {
         Item {
             id: line
 
-            required property string modelData
+            required property var modelData
+            readonly property bool plain: typeof modelData === "string"
+            readonly property bool rough: !plain && modelData.rough
 
             width: root.width
             implicitHeight: label.implicitHeight
             height: implicitHeight
             Accessible.role: Accessible.ListItem
-            Accessible.name: modelData
+            Accessible.name: plain ? modelData : modelData.name
 
             Rectangle {
                 x: 4
@@ -44,7 +48,11 @@ Column {
                 id: label
                 x: 23
                 width: parent.width - x
-                text: line.modelData
+                objectName: "ingredientText"
+                // The mark stays on the line of the last word.
+                text: line.rough ? line.modelData.html + "\u00A0<font color=\"" + Theme.onSurfaceVariant + "\">\u2248</font>"
+                                 : line.plain ? line.modelData : line.modelData.text
+                textFormat: line.rough ? Text.StyledText : Text.PlainText
                 font: Metrics.bodyLarge
                 color: Theme.onSurface
                 wrapMode: Text.Wrap

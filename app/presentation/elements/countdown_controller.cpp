@@ -95,6 +95,26 @@ void CountdownController::addMinute() {
     emit changed();
 }
 
+void CountdownController::restore(qint64 durationMs, qint64 leftMs, bool running, bool finished) {
+    if (m_disposed)
+        return;
+    stopTicker();
+    m_duration = std::chrono::milliseconds(std::max<qint64>(durationMs, 0));
+    m_finished = finished;
+    m_timeLeft =
+        finished ? Duration::zero() : std::chrono::milliseconds(std::max<qint64>(leftMs, 0));
+    if (running && !finished) {
+        m_endsAt = m_clock->now() + m_timeLeft;
+        m_ticker.start();
+    }
+    emit changed();
+}
+
+qint64 CountdownController::millisecondsLeftNow() const {
+    const Duration left = running() ? *m_endsAt - m_clock->now() : m_timeLeft;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+}
+
 void CountdownController::dispose() {
     stopTicker();
     m_disposed = true;

@@ -57,6 +57,12 @@ public:
     Q_INVOKABLE void pause();
     Q_INVOKABLE void reset();
     Q_INVOKABLE void addMinute();
+    // Puts the countdown in a state kept from an earlier run: `durationMs` long with
+    // `leftMs` left, running on from now or paused, or ended (left 0). It raises no alert: an
+    // end that came while the program was closed is in the past.
+    Q_INVOKABLE void restore(qint64 durationMs, qint64 leftMs, bool running, bool finished);
+    // The time left at this instant, to the millisecond (timeLeft is as of the last tick).
+    Q_INVOKABLE [[nodiscard]] qint64 millisecondsLeftNow() const;
     // Stops the ticker for good: nothing ticks, notifies or sounds afterwards. The owner calls
     // it when the view that showed the countdown goes away.
     Q_INVOKABLE void dispose();

@@ -121,7 +121,7 @@ FocusScope {
                             id: bannerText
                             objectName: "timeUpText"
                             anchors { left: bannerIcon.right; leftMargin: 12; right: goButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                            text: S.stepTimerChipFinished(banner.modelData + 1)
+                            text: cook.timeUpText(banner.modelData)
                             font: Metrics.titleLarge
                             color: Theme.onErrorContainer
                             wrapMode: Text.Wrap
@@ -216,6 +216,7 @@ FocusScope {
                 onMovementEnded: cook.settle(Math.round((contentX - originX) / width))
                 // A new width moves every page, and the view lays its pages out afresh later:
                 // once it has, the current step is put back in view.
+                // It starts on the current step too, which kept countdowns may have chosen.
                 onWidthChanged: if (width > 0) contentX = originX + cook.currentStep * width
                 onContentWidthChanged: Qt.callLater(keepCurrentInView)
                 function keepCurrentInView() {
@@ -344,18 +345,26 @@ FocusScope {
 
             ConfirmDialog {
                 id: leaveDialog
+                // Asked for the window's close (or Ctrl+Q) rather than for leaving cook mode;
+                // fixed while the dialog shows.
+                property bool forClose: false
                 objectName: "leaveDialog"
                 title: S.stopRunningTimers(Math.max(1, cook.runningCount))
-                message: "Leaving cook mode stops them."
+                message: forClose ? "Closing Brothwell stops them." : "Leaving cook mode stops them."
                 cancelText: "Keep cooking"
-                acceptText: "Stop and leave"
+                acceptText: forClose ? "Stop and quit" : "Stop and leave"
                 onAccepted: cook.stopAndLeave()
                 onRejected: cook.keepCooking()
             }
 
             Connections {
                 target: cook
-                function onConfirmingLeaveChanged() { if (cook.confirmingLeave) leaveDialog.open() }
+                function onConfirmingLeaveChanged() {
+                    if (!cook.confirmingLeave)
+                        return
+                    leaveDialog.forClose = cook.confirmingClose
+                    leaveDialog.open()
+                }
             }
 
             BottomSheet {
@@ -374,7 +383,7 @@ FocusScope {
                 IngredientList {
                     objectName: "sheetIngredients"
                     width: parent.width
-                    lines: cook.ingredients
+                    lines: cook.ingredientRows
                 }
                 Text {
                     objectName: "sheetAmountsNote"

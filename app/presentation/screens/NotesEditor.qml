@@ -4,7 +4,7 @@ import Brothwell
 
 // The user's private note for one recipe: a multi-line field (3 to 8 lines before it scrolls)
 // and "Save note", enabled while the field differs from the saved text. Text typed and not
-// saved stays for the rest of the run and is back when the recipe is opened again.
+// saved is kept as a draft and is back when the recipe is opened again, after a restart too.
 Column {
     id: root
 

@@ -38,7 +38,7 @@ Column {
     IngredientList {
         objectName: "ingredients"
         width: root.width
-        lines: root.detail.ingredients
+        lines: root.detail.ingredientRows
     }
     Text {
         objectName: "amountsNote"

@@ -3,6 +3,7 @@
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
 #include "application/recipe_scales_controller.h"
+#include "application/running_timers_controller.h"
 #include "catalog_follow.h"
 #include "core/amount_scaling.h"
 #include "core/message_host.h"
@@ -10,6 +11,7 @@
 #include "core/step_timer.h"
 #include "core/strings.h"
 #include "domain/catalog.h"
+#include "ingredient_rows.h"
 #include "running_timers_model.h"
 #include "services/platform.h"
 
@@ -60,6 +62,16 @@ bool readStarted(const QObject *countdown) {
                              : readFlag(countdown, "running") || readFlag(countdown, "finished");
 }
 
+// The time left as the countdown has it now, to the millisecond; -1 when it cannot tell.
+qint64 millisecondsLeft(QObject *countdown) {
+    qint64 left = -1;
+    if (countdown->metaObject()->indexOfMethod("millisecondsLeftNow()") >= 0 &&
+        QMetaObject::invokeMethod(countdown, "millisecondsLeftNow", Q_RETURN_ARG(qint64, left)))
+        return left;
+    const QVariant seconds = countdown->property("timeLeftSeconds");
+    return seconds.isValid() ? qint64(seconds.toDouble() * 1000.0) : -1;
+}
+
 } // namespace
 
 CookModeState::CookModeState(QObject *parent)
@@ -95,6 +107,17 @@ void CookModeState::setDefaultCountdownFactory(CountdownFactory factory) {
 
 void CookModeState::setRecipeScales(RecipeScalesController *scales) {
     m_scales = scales;
+}
+
+void CookModeState::setRunningTimers(RunningTimersController *store) {
+    m_store = store;
+}
+
+RunningTimersController *CookModeState::runningTimersStore() const {
+    if (m_store)
+        return m_store;
+    AppContainer *container = AppContainer::instance();
+    return container ? container->runningTimersProvider() : nullptr;
 }
 
 CatalogProvider *CookModeState::provider() const {
@@ -143,7 +166,11 @@ void CookModeState::lookUp() {
         if (!scales && AppContainer::instance())
             scales = AppContainer::instance()->recipeScalesProvider();
         const ScaleFactor scale = scales ? scales->factor(recipe->id) : ScaleFactor();
-        m_ingredients = scaleIngredients(recipe->ingredients, scale);
+        const QList<ScaledIngredient> scaled = scaleIngredientLines(recipe->ingredients, scale);
+        m_ingredients.clear();
+        for (const ScaledIngredient &line : scaled)
+            m_ingredients.append(line.text);
+        m_ingredientRows = ::ingredientRows(scaled);
         m_scaleNote = scale.isOne() ? QString() : S::amountsNote(scale);
         m_alcoholWords = m_catalog->alcoholForRecipe(*recipe);
         const Sauce *sauce = m_catalog->sauce(recipe->sauceId);
@@ -151,12 +178,14 @@ void CookModeState::lookUp() {
         m_sauceName = sauce ? sauce->name : QString();
         m_sauceIngredients = sauce ? sauce->ingredients : QStringList();
     }
-    emit recipeChanged();
-    emit progressChanged();
     if (m_found) {
         holdScreenAwake(true);
         guardLeave();
+        // Before the view learns of the recipe, so that it is built on the chosen step.
+        restoreTimers();
     }
+    emit recipeChanged();
+    emit progressChanged();
 }
 
 void CookModeState::guardLeave() {
@@ -167,7 +196,13 @@ void CookModeState::guardLeave() {
     const QString location = m_location.isEmpty()
                                  ? QStringLiteral("/recipe/%1/cook").arg(m_recipeId)
                                  : m_location;
-    router->setLeaveGuard(this, location, [this] { return !m_leaving && runningCount() > 0; });
+    router->setLeaveGuard(this, location, [this] {
+        const bool hold = !m_leaving && runningCount() > 0;
+        // Cook mode goes with nothing left running: nothing is worth resuming.
+        if (!hold)
+            forgetTimers();
+        return hold;
+    });
     connect(router, &Router::leaveHeld, this, [this] { askToLeave(false); });
 }
 
@@ -188,8 +223,15 @@ QList<int> CookModeState::timeUpSteps() const {
 }
 
 void CookModeState::askToLeave(bool forFinish) {
+    const bool closeHeld = !forFinish && m_guardRouter && m_guardRouter->closeHeld();
     m_finishHeld = forFinish;
+    // A close asked for while a leave is asked about (or the reverse) is what the answer now
+    // runs: the question says so.
+    const bool reworded = m_confirmingLeave && closeHeld != m_closeHeld;
+    m_closeHeld = closeHeld;
     setConfirmingLeave(true);
+    if (reworded)
+        emit confirmingLeaveChanged();
 }
 
 void CookModeState::setConfirmingLeave(bool asking) {
@@ -204,10 +246,13 @@ void CookModeState::stopAndLeave() {
         return;
     setConfirmingLeave(false);
     m_leaving = true;
+    m_closeHeld = false;
     for (const Entry &entry : std::as_const(m_entries)) {
         if (entry.countdown)
             QMetaObject::invokeMethod(entry.countdown, "dispose");
     }
+    // Stopped by the user's choice: none of them is to be resumed.
+    forgetTimers();
     if (std::exchange(m_finishHeld, false)) {
         leaveNow();
         return;
@@ -221,6 +266,7 @@ void CookModeState::keepCooking() {
         return;
     setConfirmingLeave(false);
     m_finishHeld = false;
+    m_closeHeld = false;
     if (m_guardRouter)
         m_guardRouter->dropLeave();
 }
@@ -230,8 +276,155 @@ void CookModeState::dismissTimeUp(int step) {
         if (entry.step == step && entry.alert) {
             entry.alert = false;
             emit timeUpStepsChanged();
+            saveTimers();
         }
     }
+}
+
+QString CookModeState::timeUpText(int step) const {
+    for (const Entry &entry : m_entries) {
+        if (entry.step == step && entry.endedBefore && entry.endsAt.isValid())
+            return S::stepTimeUpAt(step + 1,
+                                   entry.endsAt.toLocalTime().toString(QStringLiteral("HH:mm")));
+    }
+    return S::stepTimerChipFinished(step + 1);
+}
+
+void CookModeState::keepState(Entry &entry, bool newlyFinished) {
+    QObject *countdown = entry.countdown;
+    const QVariant duration = countdown ? countdown->property("durationSeconds") : QVariant();
+    // A countdown that cannot tell its length is not kept.
+    if (!duration.isValid())
+        return;
+    const bool running = readFlag(countdown, "running");
+    const qint64 durationMs = duration.toLongLong() * 1000;
+    const qint64 leftMs = running ? -1 : millisecondsLeft(countdown);
+    if (running == entry.keptRunning && durationMs == entry.keptDurationMs &&
+        leftMs == entry.keptLeftMs && !newlyFinished)
+        return;
+    RunningTimersController *store = runningTimersStore();
+    const QDateTime now = store ? store->now() : QDateTime::currentDateTimeUtc();
+    entry.keptRunning = running;
+    entry.keptDurationMs = durationMs;
+    entry.keptLeftMs = leftMs;
+    entry.changedAt = now;
+    if (running)
+        entry.endsAt = now.addMSecs(std::max<qint64>(millisecondsLeft(countdown), 0));
+    else if (newlyFinished)
+        entry.endsAt = now;
+    else if (!entry.finished)
+        entry.endsAt = QDateTime();
+    if (!entry.finished)
+        entry.endedBefore = false;
+    if (!m_restoring)
+        saveTimers();
+}
+
+void CookModeState::saveTimers() {
+    RunningTimersController *store = runningTimersStore();
+    if (!store || !m_found || m_leaving)
+        return;
+    QList<SavedTimer> timers;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.countdown || entry.keptDurationMs <= 0)
+            continue;
+        SavedTimer timer;
+        timer.recipeId = m_recipeId;
+        timer.step = entry.step;
+        timer.label = entry.countdown->property("label").toString();
+        timer.durationMs = entry.keptDurationMs;
+        timer.savedAt = entry.changedAt;
+        if (entry.keptRunning) {
+            timer.state = SavedTimer::State::Running;
+            timer.endsAt = entry.endsAt;
+        } else if (entry.finished) {
+            // An end already seen is nothing to come back to.
+            if (!entry.alert || !entry.endsAt.isValid())
+                continue;
+            timer.state = SavedTimer::State::Ended;
+            timer.endsAt = entry.endsAt;
+        } else if (entry.started) {
+            timer.state = SavedTimer::State::Paused;
+            timer.leftMs = std::max<qint64>(entry.keptLeftMs, 0);
+        } else {
+            continue;
+        }
+        timers.append(timer);
+    }
+    store->setForRecipe(m_recipeId, timers);
+}
+
+void CookModeState::forgetTimers() {
+    if (RunningTimersController *store = m_found ? runningTimersStore() : nullptr)
+        store->setForRecipe(m_recipeId, {});
+}
+
+void CookModeState::restoreTimers() {
+    RunningTimersController *store = runningTimersStore();
+    if (!store)
+        return;
+    const QList<SavedTimer> saved = store->forRecipe(m_recipeId);
+    if (saved.isEmpty())
+        return;
+    const QDateTime now = store->now();
+    int openAt = -1;
+    QDateTime soonest;
+    m_restoring = true;
+    for (const SavedTimer &timer : saved) {
+        QObject *countdown = timerFor(timer.step);
+        if (!countdown ||
+            countdown->metaObject()->indexOfMethod("restore(qint64,qint64,bool,bool)") < 0)
+            continue;
+        qint64 left = 0;
+        bool running = false;
+        bool finished = false;
+        switch (timer.state) {
+        case SavedTimer::State::Running:
+            // No more than its length: an end further off means the wall clock was set back.
+            left = std::min(now.msecsTo(timer.endsAt), timer.durationMs);
+            running = left > 0;
+            finished = !running;
+            break;
+        case SavedTimer::State::Paused:
+            left = std::min(timer.leftMs, timer.durationMs);
+            break;
+        case SavedTimer::State::Ended:
+            finished = true;
+            break;
+        }
+        QMetaObject::invokeMethod(countdown, "restore", Q_ARG(qint64, timer.durationMs),
+                                  Q_ARG(qint64, std::max<qint64>(left, 0)), Q_ARG(bool, running),
+                                  Q_ARG(bool, finished));
+        for (Entry &entry : m_entries) {
+            if (entry.countdown != countdown)
+                continue;
+            entry.changedAt = timer.savedAt;
+            entry.endedBefore = finished;
+            // The kept instant, not one recomputed from it: no drift from restart to restart.
+            entry.endsAt = timer.state == SavedTimer::State::Paused ? QDateTime() : timer.endsAt;
+        }
+        const QDateTime ends = finished ? QDateTime() : now.addMSecs(std::max<qint64>(left, 0));
+        if (!finished && (openAt < 0 || ends < soonest)) {
+            openAt = timer.step;
+            soonest = ends;
+        }
+    }
+    m_restoring = false;
+    if (openAt >= 0 && openAt != m_current) {
+        m_current = openAt;
+        m_target = openAt;
+        emit currentStepChanged();
+        emit progressChanged();
+    }
+    bool alerts = false;
+    for (Entry &entry : m_entries) {
+        entry.alert = entry.finished && entry.endedBefore && entry.step != m_current;
+        alerts = alerts || entry.alert;
+    }
+    rebuildStrip();
+    if (alerts)
+        emit timeUpStepsChanged();
+    saveTimers();
 }
 
 void CookModeState::seeCurrentStep() {
@@ -300,13 +493,17 @@ void CookModeState::onCountdownChanged() {
             entry.active = active;
             rebuildStrip();
         }
-        const bool alert = finished && (entry.alert || (newlyFinished && entry.step != m_current));
-        if (alert != entry.alert) {
-            entry.alert = alert;
-            emit timeUpStepsChanged();
+        if (!m_restoring) {
+            const bool alert =
+                finished && (entry.alert || (newlyFinished && entry.step != m_current));
+            if (alert != entry.alert) {
+                entry.alert = alert;
+                emit timeUpStepsChanged();
+            }
+            if (newlyFinished && entry.step != m_current)
+                emit announcement(S::stepTimerChipFinished(entry.step + 1));
         }
-        if (newlyFinished && entry.step != m_current)
-            emit announcement(S::stepTimerChipFinished(entry.step + 1));
+        keepState(entry, newlyFinished);
         return;
     }
 }
@@ -374,6 +571,7 @@ void CookModeState::finish() {
 }
 
 void CookModeState::leaveNow() {
+    forgetTimers();
     if (MessageHost *messages = MessageHost::instance())
         messages->show(QStringLiteral("Enjoy your bowl!"));
     Router *router = Router::instance();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <qqmlregistration.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@ class Catalog;
 class CatalogProvider;
 class IdleInhibitor;
 class RecipeScalesController;
+class RunningTimersController;
 class RunningTimersModel;
 class Router;
 
@@ -23,6 +26,12 @@ class Router;
 // user), and the strip of the countdowns active on other steps. While a recipe is shown the
 // screen is kept from blanking. Destroying the state disposes every countdown, so nothing
 // keeps ticking or sounding, and lets the screen blank again.
+//
+// The countdowns outlive the program: each change of one's state (start, pause, resume,
+// +1 min, its end, a dismissed banner) is kept in the running-timers store, and cook mode opened
+// on the recipe again puts every kept countdown back at its true time left, on the step of the
+// one that ends first; one that ran out meanwhile comes back ended, with a banner that says when,
+// and no alert. Leaving cook mode (not the program's end) forgets them.
 class CookModeState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +53,8 @@ class CookModeState : public QObject {
     Q_PROPERTY(QString tip READ tip NOTIFY recipeChanged)
     // The recipe's ingredients at the factor remembered for it (the recipe detail's choice).
     Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY recipeChanged)
+    // The same lines as IngredientList shows them, with the rounding they went through.
+    Q_PROPERTY(QVariantList ingredientRows READ ingredientRows NOTIFY recipeChanged)
     // "Amounts ×{factor}. Steps and times are for the original amounts."; empty at 1.
     Q_PROPERTY(QString scaleNote READ scaleNote NOTIFY recipeChanged)
     Q_PROPERTY(QStringList alcoholWords READ alcoholWords NOTIFY recipeChanged)
@@ -63,6 +74,8 @@ class CookModeState : public QObject {
     Q_PROPERTY(int runningCount READ runningCount NOTIFY runningCountChanged)
     // A way out was taken while countdowns run: the view asks "Stop {n} running timer(s)?".
     Q_PROPERTY(bool confirmingLeave READ confirmingLeave NOTIFY confirmingLeaveChanged)
+    // The way out asked about is closing the window (or Ctrl+Q), not leaving cook mode.
+    Q_PROPERTY(bool confirmingClose READ confirmingClose NOTIFY confirmingLeaveChanged)
     // Steps other than the one shown whose countdown ran out and that the user has not seen
     // since: each gets a "Time's up" banner until it is dismissed or its step is shown.
     Q_PROPERTY(QList<int> timeUpSteps READ timeUpSteps NOTIFY timeUpStepsChanged)
@@ -101,9 +114,13 @@ public:
     [[nodiscard]] int stepCount() const { return int(m_steps.size()); }
     [[nodiscard]] QString tip() const { return m_tip; }
     [[nodiscard]] QStringList ingredients() const { return m_ingredients; }
+    [[nodiscard]] QVariantList ingredientRows() const { return m_ingredientRows; }
     [[nodiscard]] QString scaleNote() const { return m_scaleNote; }
     // Where the recipe's factor is read; by default the application's. Set before the lookup.
     void setRecipeScales(RecipeScalesController *scales);
+    // Where the countdowns are kept across restarts; by default the application's. Set before
+    // the lookup.
+    void setRunningTimers(RunningTimersController *store);
     [[nodiscard]] QStringList alcoholWords() const { return m_alcoholWords; }
     [[nodiscard]] bool hasSauce() const { return m_hasSauce; }
     [[nodiscard]] QString sauceName() const { return m_sauceName; }
@@ -117,6 +134,7 @@ public:
     [[nodiscard]] RunningTimersModel *runningTimers() const { return m_running; }
     [[nodiscard]] int runningCount() const;
     [[nodiscard]] bool confirmingLeave() const { return m_confirmingLeave; }
+    [[nodiscard]] bool confirmingClose() const { return m_confirmingLeave && m_closeHeld; }
     [[nodiscard]] QList<int> timeUpSteps() const;
 
     // The countdown of step `index`, created on first use; null when the step names no time
@@ -146,6 +164,9 @@ public:
     Q_INVOKABLE void keepCooking();
     // Hides the "Time's up" banner of `step` (the countdown stays finished).
     Q_INVOKABLE void dismissTimeUp(int step);
+    // The banner's text for `step`: "Step {n}: Time's up", or, for a countdown that ran out
+    // while the program was closed, "Step {n}: Time's up at {HH:mm}".
+    Q_INVOKABLE [[nodiscard]] QString timeUpText(int step) const;
 
 signals:
     void providerChanged();
@@ -172,6 +193,15 @@ private:
         bool started = false;
         // Finished on another step and not seen since.
         bool alert = false;
+        // What was last kept of it: running, the length and, when stopped, the time left.
+        bool keptRunning = false;
+        qint64 keptDurationMs = -1;
+        qint64 keptLeftMs = -1;
+        // Wall clock: when it ends (running) or ended (finished); when it last changed.
+        QDateTime endsAt;
+        QDateTime changedAt;
+        // It ran out before this cook mode was opened.
+        bool endedBefore = false;
     };
 
     void lookUp();
@@ -183,6 +213,13 @@ private:
     void leaveNow();
     // Clears the banner of the step shown: it is in sight now.
     void seeCurrentStep();
+    [[nodiscard]] RunningTimersController *runningTimersStore() const;
+    // Notes a change of the countdown's state in the store; ticks change nothing.
+    void keepState(Entry &entry, bool newlyFinished);
+    // Writes every countdown's state as kept in the entries.
+    void saveTimers();
+    void forgetTimers();
+    void restoreTimers();
 
     QPointer<CatalogProvider> m_provider;
     std::shared_ptr<const Catalog> m_catalog;
@@ -196,19 +233,23 @@ private:
     QStringList m_steps;
     QString m_tip;
     QStringList m_ingredients;
+    QVariantList m_ingredientRows;
     QString m_scaleNote;
     QPointer<RecipeScalesController> m_scales;
+    QPointer<RunningTimersController> m_store;
+    bool m_restoring = false;
+    bool m_closeHeld = false;
     QStringList m_alcoholWords;
     bool m_hasSauce = false;
     QString m_sauceName;
     QStringList m_sauceIngredients;
     int m_current = 0;
     int m_target = 0;
-    int m_wheel = 0;        // angle not yet turned into a step
+    int m_wheel = 0; // angle not yet turned into a step
     bool m_confirmingLeave = false;
     bool m_finishHeld = false; // the question came from "Finish", not from the router
     bool m_leaving = false;    // the user chose to stop the countdowns and leave
-    QList<Entry> m_entries; // creation order
+    QList<Entry> m_entries;    // creation order
     RunningTimersModel *m_running;
     // The router that asks this state before cook mode is left.
     QPointer<Router> m_guardRouter;

@@ -50,6 +50,8 @@ void NotesEditorState::setRecipeId(const QString &id) {
     NoteDrafts *drafts = this->drafts();
     m_saved = notes && m_recipeId >= 0 ? notes->note(m_recipeId) : QString();
     m_text = drafts && drafts->has(m_recipeId) ? drafts->draft(m_recipeId) : m_saved;
+    // A draft the note has caught up with (saved meanwhile) is nothing to keep.
+    keepDraft();
     emit recipeIdChanged();
     emit savedChanged();
     emit textChanged();

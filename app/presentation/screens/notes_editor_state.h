@@ -10,8 +10,9 @@ class NoteDrafts;
 class NotesController;
 
 // The note editor of one recipe. It starts from the stored note (read once, not followed) or,
-// when the user typed text there earlier in this run without saving it, from that text, so
-// nothing typed is lost by leaving the screen. The store changes only through save().
+// when the user typed text there earlier without saving it (in this run or before a restart),
+// from that draft, so nothing typed is lost by leaving the screen or closing the program. The
+// saved note changes only through save().
 class NotesEditorState : public QObject {
     Q_OBJECT
     QML_ELEMENT

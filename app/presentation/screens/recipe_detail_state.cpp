@@ -12,6 +12,7 @@
 #include "core/step_timer.h"
 #include "core/strings.h"
 #include "domain/catalog.h"
+#include "ingredient_rows.h"
 
 #include <QQuickItem>
 #include <QVariantMap>
@@ -145,6 +146,11 @@ QString RecipeDetailState::imageAsset() const {
 
 QStringList RecipeDetailState::ingredients() const {
     return m_recipe ? scaleIngredients(m_recipe->ingredients, m_scale) : QStringList();
+}
+
+QVariantList RecipeDetailState::ingredientRows() const {
+    return m_recipe ? ::ingredientRows(scaleIngredientLines(m_recipe->ingredients, m_scale))
+                    : QVariantList();
 }
 
 QVariantList RecipeDetailState::steps() const {

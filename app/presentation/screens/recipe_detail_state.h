@@ -41,6 +41,9 @@ class RecipeDetailState : public QObject {
     Q_PROPERTY(QString imageAsset READ imageAsset NOTIFY recipeChanged)
     // The ingredient lines at the chosen factor.
     Q_PROPERTY(QStringList ingredients READ ingredients NOTIFY ingredientsChanged)
+    // The same lines as IngredientList shows them: {text, rough, name, html} each, `rough` where
+    // rounding moved an amount.
+    Q_PROPERTY(QVariantList ingredientRows READ ingredientRows NOTIFY ingredientsChanged)
     // One map per instruction: number (from 1), text, and when the text names a time,
     // timerSeconds and timerLabel (else timerSeconds is 0).
     Q_PROPERTY(QVariantList steps READ steps NOTIFY recipeChanged)
@@ -89,6 +92,7 @@ public:
     [[nodiscard]] QString alt() const;
     [[nodiscard]] QString imageAsset() const;
     [[nodiscard]] QStringList ingredients() const;
+    [[nodiscard]] QVariantList ingredientRows() const;
     [[nodiscard]] QVariantList steps() const;
     [[nodiscard]] QString tip() const;
     [[nodiscard]] QStringList alcoholWords() const { return m_alcoholWords; }

@@ -111,6 +111,21 @@ Window {
         }
     }
 
+    // Closing the window while cook mode's countdowns run asks first, as leaving cook mode
+    // does; "Keep cooking" keeps the window open. The end of a session or a signal quits
+    // without closing the window, so it never asks.
+    onClosing: (close) => { if (Router.holdClose()) close.accepted = false }
+    Connections {
+        target: Router
+        function onCloseResumed() { window.close() }
+    }
+
+    // Ctrl+Q quits, as closing the window does.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: window.close()
+    }
+
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton

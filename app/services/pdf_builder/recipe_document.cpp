@@ -52,6 +52,8 @@ constexpr double kPhotoRadius = 8;
 // Pixels across the embedded photo: about 250 dpi at 170 pt.
 constexpr int kPhotoPixels = 600;
 constexpr double kFooterGap = 12; // between the body and the footer
+// Between a continuation page's running head and the body below it.
+constexpr double kRunningHeadGap = 14;
 
 constexpr double kStepNumberWidth = 20;
 constexpr double kBulletInset = 5 * kMm;
@@ -82,6 +84,7 @@ const TextStyle kHeading{true, 14, kAccent};
 const TextStyle kStepNumber{true, 11, kBlack};
 const TextStyle kAlcoholNote{false, 9.5, kBlack};
 const TextStyle kFooter{false, 8, kFooterGrey};
+const TextStyle kRunningHead{false, 9, kFooterGrey};
 
 template <typename T, void (*Free)(T *)> struct Deleter {
     void operator()(T *p) const {
@@ -99,6 +102,7 @@ using CairoPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 using FontDescriptionPtr =
     std::unique_ptr<PangoFontDescription,
                     Deleter<PangoFontDescription, pango_font_description_free>>;
+using AttrListPtr = std::unique_ptr<PangoAttrList, Deleter<PangoAttrList, pango_attr_list_unref>>;
 using LayoutPtr = std::shared_ptr<PangoLayout>;
 
 void setColour(cairo_t *cr, Rgb c) {
@@ -218,8 +222,10 @@ class DocumentLayout final {
 public:
     explicit DocumentLayout(PangoContext *context) : m_context(context) {}
 
+    // `roughMark`: the text ends with a quiet "≈", kept on the line of its last word (an
+    // ingredient whose amounts rounding moved).
     LayoutPtr layout(const QString &text, const TextStyle &style, double width,
-                     bool justify = false) const {
+                     bool justify = false, bool roughMark = false) const {
         LayoutPtr layout(pango_layout_new(m_context), g_object_unref);
         FontDescriptionPtr font(pango_font_description_new());
         pango_font_description_set_family(font.get(), "Roboto");
@@ -232,7 +238,19 @@ public:
         pango_layout_set_spacing(layout.get(), int(style.lineSpacing * PANGO_SCALE));
         pango_layout_set_justify(layout.get(), justify);
         // No line break inside a number range or between a number and its unit.
-        const QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
+        QByteArray utf8 = withUnbreakableSpans(text).toUtf8();
+        if (roughMark) {
+            const auto markStart = guint(utf8.size());
+            utf8 += "\u00A0\u2248";
+            AttrListPtr attributes(pango_attr_list_new());
+            PangoAttribute *quiet = pango_attr_foreground_new(guint16(kFooterGrey.r * 65535),
+                                                              guint16(kFooterGrey.g * 65535),
+                                                              guint16(kFooterGrey.b * 65535));
+            quiet->start_index = markStart;
+            quiet->end_index = guint(utf8.size());
+            pango_attr_list_insert(attributes.get(), quiet);
+            pango_layout_set_attributes(layout.get(), attributes.get());
+        }
         pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
         return layout;
     }
@@ -301,10 +319,13 @@ public:
         pieces.back().keepNext = 2;
     }
 
-    void addBullets(std::vector<Piece> &pieces, const QStringList &items, double gapBefore) const {
+    // `rough`: per item, whether it ends with the rounding mark; none when empty.
+    void addBullets(std::vector<Piece> &pieces, const QStringList &items, double gapBefore,
+                    const QList<bool> &rough = {}) const {
         const double textX = kMargin + kBulletInset + kBulletSize + kBulletTextGap;
         bool first = true;
-        for (const QString &item : items) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString &item = items.at(i);
             const auto marker = [](cairo_t *cr, double top) {
                 setColour(cr, kAccent);
                 cairo_new_path(cr);
@@ -312,8 +333,10 @@ public:
                           top + kBulletDrop + kBulletSize / 2, kBulletSize / 2, 0, 2 * M_PI);
                 cairo_fill(cr);
             };
-            addText(pieces, layout(item, kBody, kContentWidth - (textX - kMargin)), kBody, textX,
-                    first ? gapBefore : 0, kBulletSpaceBelow, marker);
+            addText(pieces,
+                    layout(item, kBody, kContentWidth - (textX - kMargin), false,
+                           i < rough.size() && rough.at(i)),
+                    kBody, textX, first ? gapBefore : 0, kBulletSpaceBelow, marker);
             first = false;
         }
         // An empty list still takes its gap, as an empty column would.
@@ -372,7 +395,7 @@ public:
         place(recipe.name, kTitle, 0);
         place(recipe.category + u" \u00B7 "_s + recipe.protein, kBody, 4);
         if (!scale.isOne())
-            place(S::amountsScaled(scale), kBody, 4);
+            place(S::amountsNote(scale), kBody, 4);
         if (sauce)
             place(u"Master sauce: "_s + sauce->name, kBody, 4);
         double boxTop = -1;
@@ -418,15 +441,52 @@ public:
 
     // The footer of one page: the product line at the left, "{page}/{pages}" at the right,
     // centred on each other vertically.
+    // The address is a link to itself.
     void drawFooter(cairo_t *cr, int page, int pages) const {
-        const LayoutPtr left =
-            layout(u"Brothwell \u00B7 "_s + AppLinks::productPage(), kFooter, kContentWidth);
+        const QString prefix = u"Brothwell \u00B7 "_s;
+        const QString address = AppLinks::productPage();
+        const LayoutPtr left = layout(prefix + address, kFooter, kContentWidth);
         const LayoutPtr right = layout(S::pageOfPages(page, pages), kFooter, kContentWidth);
         pango_layout_set_alignment(right.get(), PANGO_ALIGN_RIGHT);
         const double bottom = kPageHeight - kMargin;
         const double h = std::max(height(left.get()), height(right.get()));
-        drawLayout(cr, left.get(), kFooter, kMargin, bottom - (h + height(left.get())) / 2);
+        const double leftTop = bottom - (h + height(left.get())) / 2;
+
+        PangoRectangle start;
+        pango_layout_index_to_pos(left.get(), int(prefix.toUtf8().size()), &start);
+        PangoRectangle ink;
+        PangoRectangle logical;
+        pango_layout_get_extents(left.get(), &ink, &logical);
+        const double linkX = kMargin + double(start.x) / PANGO_SCALE;
+        const double linkWidth = double(logical.x + logical.width - start.x) / PANGO_SCALE;
+        const QByteArray attributes = u"rect=[%1 %2 %3 %4] uri='%5'"_s.arg(linkX)
+                                          .arg(leftTop)
+                                          .arg(linkWidth)
+                                          .arg(height(left.get()))
+                                          .arg(address)
+                                          .toUtf8();
+        cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.constData());
+        drawLayout(cr, left.get(), kFooter, kMargin, leftTop);
+        cairo_tag_end(cr, CAIRO_TAG_LINK);
         drawLayout(cr, right.get(), kFooter, kMargin, bottom - (h + height(right.get())) / 2);
+    }
+
+    // The head of a recipe's continuation page in a cookbook: "{name} (continued)", on one
+    // line. Returns the height it takes, its gap below included.
+    double drawRunningHead(cairo_t *cr, const QString &name) const {
+        const LayoutPtr head = runningHead(name);
+        drawLayout(cr, head.get(), kRunningHead, kMargin, kMargin);
+        return height(head.get()) + kRunningHeadGap;
+    }
+
+    [[nodiscard]] double runningHeadHeight() const {
+        return height(runningHead(u"Brothwell"_s).get()) + kRunningHeadGap;
+    }
+
+    [[nodiscard]] LayoutPtr runningHead(const QString &name) const {
+        const LayoutPtr head = layout(S::continuedHead(name), kRunningHead, kContentWidth);
+        pango_layout_set_ellipsize(head.get(), PANGO_ELLIPSIZE_MIDDLE);
+        return head;
     }
 
     [[nodiscard]] double footerHeight() const {
@@ -438,12 +498,14 @@ private:
 };
 
 // Page breaks: the index of the first piece of every page. With `preferred`, the preferNext
-// wishes count as well as the keepNext rules.
-std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageBody, bool preferred,
-                                  QString *error) {
+// wishes count as well as the keepNext rules. Pages after the first lose `headHeight` at the
+// top to a running head.
+std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double firstBody,
+                                  double headHeight, bool preferred, QString *error) {
     std::vector<std::size_t> starts{0};
     double y = 0;
     bool pageEmpty = true;
+    double pageBody = firstBody;
     const auto keep = [&](std::size_t i) {
         return std::max(pieces[i].keepNext, preferred ? pieces[i].preferNext : 0);
     };
@@ -459,7 +521,7 @@ std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageB
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece &p = pieces[i];
-        if (p.height > pageBody) {
+        if (p.height > firstBody - headHeight) {
             *error = u"a part of the document is taller than a page"_s;
             return {};
         }
@@ -467,6 +529,7 @@ std::vector<std::size_t> paginate(const std::vector<Piece> &pieces, double pageB
         const double needed = std::min(keptHeight(i), pageBody);
         if (!pageEmpty && top + needed > pageBody) {
             starts.push_back(i);
+            pageBody = firstBody - headHeight;
             y = 0;
         } else {
             y = top;
@@ -488,14 +551,14 @@ double pageFill(const std::vector<Piece> &pieces, std::size_t from, std::size_t 
 // The page breaks with every wish kept, unless that leaves a last page with little on it that
 // letting a wish go would spare.
 std::vector<std::size_t> pageBreaks(const std::vector<Piece> &pieces, double pageBody,
-                                    QString *error) {
-    std::vector<std::size_t> strict = paginate(pieces, pageBody, true, error);
+                                    QString *error, double headHeight = 0) {
+    std::vector<std::size_t> strict = paginate(pieces, pageBody, headHeight, true, error);
     if (strict.size() < 2)
         return strict;
     const bool lastPageShort = pageFill(pieces, strict.back(), pieces.size()) < pageBody / 4;
     if (!lastPageShort)
         return strict;
-    std::vector<std::size_t> relaxed = paginate(pieces, pageBody, false, error);
+    std::vector<std::size_t> relaxed = paginate(pieces, pageBody, headHeight, false, error);
     return relaxed.size() < strict.size() ? relaxed : strict;
 }
 
@@ -555,9 +618,9 @@ public:
         return kPageHeight - 2 * kMargin - m_doc->footerHeight() - kFooterGap;
     }
 
-    // Draws pieces [from, end) on the current page.
-    void drawPieces(const std::vector<Piece> &pieces, std::size_t from, std::size_t end) const {
-        double y = 0;
+    // Draws pieces [from, end) on the current page, `y` below the top margin.
+    void drawPieces(const std::vector<Piece> &pieces, std::size_t from, std::size_t end,
+                    double y = 0) const {
         for (std::size_t i = from; i < end; ++i) {
             const Piece &p = pieces[i];
             if (i != from)
@@ -605,7 +668,13 @@ std::vector<Piece> recipeBody(const DocumentLayout &doc, const RecipeDocumentInp
     std::vector<Piece> pieces;
     pieces.push_back(doc.header(recipe, sauce, input.alcohol, input.scale, std::move(photo)));
     doc.addHeading(pieces, u"Ingredients"_s, 16);
-    doc.addBullets(pieces, scaleIngredients(recipe.ingredients, input.scale), 4);
+    QStringList ingredients;
+    QList<bool> rough;
+    for (const ScaledIngredient &line : scaleIngredientLines(recipe.ingredients, input.scale)) {
+        ingredients.append(line.text);
+        rough.append(line.rough());
+    }
+    doc.addBullets(pieces, ingredients, 4, rough);
     if (sauce) {
         doc.addHeading(pieces, u"Master sauce: "_s + sauce->name, 12);
         const std::size_t sauceList = pieces.size();
@@ -621,6 +690,10 @@ std::vector<Piece> recipeBody(const DocumentLayout &doc, const RecipeDocumentInp
     doc.addHeading(pieces, u"Steps"_s, 12);
     doc.addSteps(pieces, recipe.instructions, 4);
     if (!recipe.tip.isEmpty()) {
+        // The tip takes the last two lines before it along to a new page rather than start
+        // one alone.
+        if (pieces.size() >= 2)
+            pieces[pieces.size() - 2].keepNext = std::max(pieces[pieces.size() - 2].keepNext, 2);
         doc.addHeading(pieces, u"Chef's tip"_s, 10);
         doc.addParagraph(pieces, recipe.tip, 4);
     }
@@ -729,6 +802,7 @@ RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const
         return {{}, error};
     const DocumentLayout &doc = builder.doc();
     const double body = builder.pageBody();
+    const double head = doc.runningHeadHeight();
     QString error;
 
     // First the page count of every recipe, so that the contents can name the pages. Only
@@ -739,7 +813,7 @@ RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const
         hasPhoto.push_back(photoDecodes(input.recipe));
         const std::vector<Piece> pieces =
             recipeBody(doc, input, hasPhoto.back() ? std::make_shared<Photo>() : nullptr);
-        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
+        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error, head);
         if (starts.empty())
             return {{}, error};
         pageCounts.push_back(int(starts.size()));
@@ -775,7 +849,7 @@ RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const
         if (hasPhoto[i] && !photo)
             photo = std::make_shared<Photo>(); // the same layout, the picture left out
         const std::vector<Piece> pieces = recipeBody(doc, input, std::move(photo));
-        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error);
+        const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error, head);
         if (int(starts.size()) != pageCounts[i])
             return {{}, u"the cookbook's pages changed while it was built"_s};
         const QByteArray dest = (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
@@ -786,8 +860,9 @@ RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const
         cairo_pdf_surface_add_outline(builder.surface(), CAIRO_PDF_OUTLINE_ROOT, name.constData(),
                                       target.constData(), cairo_pdf_outline_flags_t(0));
         for (std::size_t p = 0; p < starts.size(); ++p) {
+            const double top = p == 0 ? 0 : doc.drawRunningHead(cr, input.recipe.name);
             builder.drawPieces(pieces, starts[p],
-                               p + 1 < starts.size() ? starts[p + 1] : pieces.size());
+                               p + 1 < starts.size() ? starts[p + 1] : pieces.size(), top);
             builder.endPage(startPages[i] + int(p), pages);
         }
     }
@@ -805,8 +880,8 @@ extern "C" Q_DECL_EXPORT void brothwell_build_recipe_pdf(const RecipeDocumentInp
     result = drawRecipePdf(input);
 }
 
-extern "C" Q_DECL_EXPORT void brothwell_build_cookbook_pdf(const QList<RecipeDocumentInput> &recipes,
-                                                           const QDate &date,
-                                                           RecipePdfResult &result) {
+extern "C" Q_DECL_EXPORT void
+brothwell_build_cookbook_pdf(const QList<RecipeDocumentInput> &recipes, const QDate &date,
+                             RecipePdfResult &result) {
     result = drawCookbookPdf(recipes, date);
 }
