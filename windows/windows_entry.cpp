@@ -5,6 +5,10 @@
 #include "windows_platform.h"
 #include "windows_system_appearance.h"
 
+#include "core/router.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QQuickWindow>
 
 #include <memory>
@@ -53,6 +57,14 @@ __declspec(dllexport) BrothwellRunningApp *brothwell_app_start(BrothwellAppStart
         }
         return nullptr;
     }
+    // A close that the application asks for (Ctrl+Q, "Stop and quit") goes to the host's
+    // window, whose close box it stands for; the window itself is embedded and cannot close.
+    BrothwellRunningApp *app = running.get();
+    running->app->router().setWindowCloser([app] {
+        QQuickWindow *window = app->app->window();
+        if (window && window->handle())
+            PostMessageW(GetAncestor(reinterpret_cast<HWND>(window->winId()), GA_ROOT), WM_CLOSE, 0, 0);
+    });
     if (result)
         result->error_title[0] = result->error_details[0] = 0;
     return running.release();
@@ -68,11 +80,26 @@ __declspec(dllexport) void brothwell_app_enable(BrothwellRunningApp *running, co
 }
 
 __declspec(dllexport) int brothwell_app_message(BrothwellRunningApp *running, HWND, UINT message,
-                                                WPARAM, LPARAM, LRESULT *) {
+                                                WPARAM, LPARAM, LRESULT *result) {
+    if (!running)
+        return 0;
     // The theme and animation settings arrive with WM_SETTINGCHANGE, which the system sends to
     // top-level windows only; the engine passes the host's on. Left to the host as well.
-    if (running && message == WM_SETTINGCHANGE)
+    if (message == WM_SETTINGCHANGE)
         running->appearance->settingsChanged();
+    // The host's close box asks the application's window first, as a window's own close does
+    // (running timers ask "Stop … running timers?"). Held, the host's window stays.
+    if (message == WM_CLOSE) {
+        if (QQuickWindow *window = running->app->window()) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window, &close);
+            if (!close.isAccepted()) {
+                if (result)
+                    *result = 0;
+                return 1;
+            }
+        }
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QJSEngine>
 #include <QPointer>
+#include <QWindow>
 #include <QQmlEngine>
 #include <QStringView>
 #include <QUrl>
@@ -280,6 +281,13 @@ void Router::clearLeaveGuard(QObject *owner) {
     m_guardHolds = nullptr;
     m_heldLeave = nullptr;
     m_closeHeld = false;
+}
+
+void Router::closeWindow(QWindow *window) {
+    if (m_windowCloser)
+        m_windowCloser();
+    else if (window)
+        window->close();
 }
 
 bool Router::holdClose() {

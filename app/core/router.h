@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWindow;
+
 class QJSEngine;
 class QQmlEngine;
 
@@ -140,6 +142,11 @@ public:
     Q_INVOKABLE bool holdClose();
     // The navigation held back is the window's close.
     [[nodiscard]] bool closeHeld() const { return m_closeHeld; }
+    // Closes the application's window as its system closes it (the close box): the window's
+    // own close, or, where a host embeds the window, the closer the host installed, which
+    // closes the host's window and with it this one. Either way the window is asked first.
+    Q_INVOKABLE void closeWindow(QWindow *window);
+    void setWindowCloser(std::function<void()> closer) { m_windowCloser = std::move(closer); }
 
     static void setInstance(Router *router);
     [[nodiscard]] static Router *instance();
@@ -176,4 +183,5 @@ private:
     std::function<bool()> m_guardHolds;
     std::function<void()> m_heldLeave;
     bool m_closeHeld = false;
+    std::function<void()> m_windowCloser;
 };

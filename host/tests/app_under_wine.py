@@ -5,7 +5,7 @@
 
 PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
 that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
-CASE is one of: grid, search, recipe, favourite, theme. What the window shows is read from
+CASE is one of: grid, search, recipe, favourite, theme, close. What the window shows is read from
 screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
 folder has no engine library, that is when Qt for Windows has not been built.
 """
@@ -142,14 +142,50 @@ class Wine:
         subprocess.run(["wineserver", "-w"], env=self.env)
 
 
+def for_ocr(image):
+    """Doubled, grey and stretched to full contrast: words on tinted surfaces and under a
+    dialog's scrim are read as well as black on white."""
+    from PIL import ImageOps
+    big = image.resize((image.width * 2, image.height * 2), Image.LANCZOS)
+    return ImageOps.autocontrast(big.convert("L"))
+
+
 def text_of(image):
     """The words in the picture, by OCR on a doubled picture."""
-    big = image.resize((image.width * 2, image.height * 2), Image.LANCZOS)
+    big = for_ocr(image)
     with tempfile.NamedTemporaryFile(suffix=".png") as file:
         big.save(file.name)
         done = subprocess.run(["tesseract", file.name, "-", "--psm", "11"],
                               capture_output=True, text=True)
     return " ".join(done.stdout.split())
+
+
+def word_at(image, word):
+    """The centre of the first word read as `word` (in window pixels), or None."""
+    big = for_ocr(image)
+    with tempfile.NamedTemporaryFile(suffix=".png") as file:
+        big.save(file.name)
+        done = subprocess.run(["tesseract", file.name, "-", "--psm", "11", "tsv"],
+                              capture_output=True, text=True)
+    for row in done.stdout.splitlines()[1:]:
+        cells = row.split("\t")
+        if len(cells) == 12 and cells[11].strip() == word:
+            left, top, width, height = (int(c) for c in cells[6:10])
+            return (left + width // 2) // 2, (top + height // 2) // 2
+    return None
+
+
+def click_word(wine, word, seconds=15):
+    deadline = time.monotonic() + seconds
+    while True:
+        image = wine.settle(5)
+        place = word_at(image, word)
+        if place:
+            wine.click(*place)
+            return
+        if time.monotonic() > deadline:
+            fail(f"no '{word}' on screen to click, read: {text_of(image)[:300]}")
+        time.sleep(0.5)
 
 
 def brightness(image, box):
@@ -161,12 +197,15 @@ def spread(image, box):
 
 
 # Places in the 1280 x 800 window, in logical pixels (the tests run at 96 DPI): the app bar's
-# background, the search field, the first card's photo, its heart.
+# background, the search field, the first card's photo, its heart; the first recipe's "Start
+# Cook Mode" and its first step's Start (white on colour, which OCR does not read).
 APP_BAR = (150, 5, 500, 25)
 SEARCH_FIELD = (400, 100)
 FIRST_PHOTO = (120, 300, 320, 480)
 FIRST_CARD = (220, 380)
 FIRST_HEART = (305, 313)
+START_COOK_MODE = (300, 747)
+START_TIMER = (585, 403)
 
 
 def wait_for(wine, words, absent=(), seconds=15, name=None):
@@ -244,6 +283,40 @@ def case_favourite(wine):
     wine.close()
 
 
+def case_close(wine):
+    store = wine.app_data()
+    if os.path.exists(store):
+        os.remove(store)
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_CARD)
+    wait_for(wine, ["Ingredients"])
+    wine.click(*START_COOK_MODE)
+    wait_for(wine, ["Step 1 of"])
+    wine.click(*START_TIMER)
+    wait_for(wine, ["7:"], absent=["8:00"])
+    # The close box asks first while a countdown runs, and the window stays.
+    wine.run(WINE_CONTROL, "close")
+    wait_for(wine, ["running timer", "Keep cooking"], name="close-question")
+    check(wine.process.poll() is None, "closing with a timer running asks, and the window stays")
+    wine.xdotool("key", "Escape")
+    wait_for(wine, ["Step 1 of"], absent=["Keep cooking"])
+    check(wine.process.poll() is None, "Escape keeps cooking")
+    # Ctrl+Q asks the same, and "Stop and quit" ends the program.
+    wine.xdotool("key", "ctrl+q")
+    wait_for(wine, ["running timer", "Keep cooking"])
+    click_word(wine, "quit")
+    try:
+        rc = wine.process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after 'Stop and quit'")
+    check(rc == 0, f"'Stop and quit' ends the program with exit code 0 (it exited {rc})")
+    wine.process = None
+    with open(store, encoding="utf-8") as file:
+        saved = file.read()
+    check("running_timers=[]" in saved.replace(" ", ""), "and forgets the stopped timers")
+
+
 def case_theme(wine):
     wine.set_light_theme(False)
     wine.start()
@@ -276,7 +349,7 @@ def main():
     wine = Wine(display)
     try:
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
-         "favourite": case_favourite, "theme": case_theme}[CASE](wine)
+         "favourite": case_favourite, "theme": case_theme, "close": case_close}[CASE](wine)
     finally:
         wine.kill()
         display.close()

@@ -117,13 +117,13 @@ Window {
     onClosing: (close) => { if (Router.holdClose()) close.accepted = false }
     Connections {
         target: Router
-        function onCloseResumed() { window.close() }
+        function onCloseResumed() { Router.closeWindow(window) }
     }
 
     // Ctrl+Q quits, as closing the window does.
     Shortcut {
         sequence: "Ctrl+Q"
-        onActivated: window.close()
+        onActivated: Router.closeWindow(window)
     }
 
     MouseArea {
