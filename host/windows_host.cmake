@@ -105,6 +105,29 @@ windows_test(host_program_size_1024_96 1024x728 96 host_program_tests.exe
 windows_test(host_program_size_1920_144 1920x1040 144 host_program_tests.exe
     program_window_size 1860 979 144)
 
+# What the host's tests ask of any engine, asked of the shipped program with the real one:
+# the window's size from the work area and the system DPI, and exit code 0 on closing.
+foreach(size 1920_96 1024_96 1920_144)
+    string(REPLACE "_" ";" parts ${size})
+    list(GET parts 0 width)
+    list(GET parts 1 dpi)
+    if(size STREQUAL "1920_96")
+        set(expected 1280 800)
+        set(screen 1920x1040)
+    elseif(size STREQUAL "1024_96")
+        set(expected 984 688)
+        set(screen 1024x728)
+    else()
+        set(expected 1860 979)
+        set(screen 1920x1040)
+    endif()
+    windows_test(windows_app_size_${size} ${screen} ${dpi} host_program_tests.exe
+        program_window_size ${expected} ${dpi})
+    set_tests_properties(windows_app_size_${size} PROPERTIES
+        ENVIRONMENT "BROTHWELL_PROGRAM_FOLDER=Brothwell" LABELS "windows;windows-app"
+        SKIP_RETURN_CODE 77)
+endforeach()
+
 # The recipe book itself in the real Brothwell.exe (windows_program above), driven under Wine as
 # a user would: each case starts its own X display; they take turns in the one prefix.
 find_program(BROTHWELL_TESSERACT tesseract)

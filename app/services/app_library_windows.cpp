@@ -42,7 +42,7 @@ QString appLibraryFolder() {
 
 void *openModule(const QString &path, QString *error) {
     HMODULE module = LoadLibraryExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
-                                    nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+                                    nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!module && error)
         *error = systemMessage(GetLastError());
     return module;

@@ -232,8 +232,11 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
         return nullptr;
 
     auto controller = std::make_unique<StandInEngineViewController>();
-    controller->library =
-        LoadLibraryExW(library_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // Its own imports are found beside it and beside the program (Qt's libraries), whatever
+    // the working folder is.
+    controller->library = LoadLibraryExW(
+        library_path.c_str(), nullptr,
+        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (controller->library == nullptr) {
         std::fprintf(stderr, "Brothwell engine: %s cannot be loaded (error %lu).\n",
                      Utf8(library_path).c_str(), GetLastError());

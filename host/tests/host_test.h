@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -46,8 +47,12 @@ inline std::wstring TestFolder() {
     return program.substr(0, program.find_last_of(L"\\/"));
 }
 
+// The program's folder beside this one: the program with the stand-in engine, or the one
+// that BROTHWELL_PROGRAM_FOLDER names (the shipped "Brothwell", for the tests that hold for
+// any engine).
 inline std::wstring ShippedFolder() {
-    return TestFolder() + L"\\..\\stand-in";
+    const wchar_t *name = _wgetenv(L"BROTHWELL_PROGRAM_FOLDER");
+    return TestFolder() + L"\\..\\" + (name && *name ? name : L"stand-in");
 }
 
 // Position of a whole line of text (between line ends) at or after from, or npos.

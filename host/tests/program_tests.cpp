@@ -380,5 +380,15 @@ int main(int argc, char **argv) {
     g_argv = argv;
     // Window positions are compared in physical pixels.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // The shipped folder has its engine only where Qt for Windows was built.
+    const wchar_t *folder = _wgetenv(L"BROTHWELL_PROGRAM_FOLDER");
+    if (folder && *folder &&
+        GetFileAttributesW((ShippedFolder() + L"\\brothwell_engine.dll").c_str()) ==
+            INVALID_FILE_ATTRIBUTES) {
+        std::printf("skipped: %ls has no engine library (scripts/windows-qt builds Qt for "
+                    "Windows)\n",
+                    ShippedFolder().c_str());
+        return 77;
+    }
     return host_test::RunAll(argc > 1 ? argv[1] : nullptr);
 }
