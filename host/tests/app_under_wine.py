@@ -84,6 +84,9 @@ class Wine:
                  "/d", "1" if light else "0", "/f")
 
     def start(self):
+        # The places below are at 96 DPI; another test may have left the prefix at 144.
+        self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                 "REG_DWORD", "/d", "96", "/f")
         self.log = open(os.path.join(SHOTS_DIR, f"windows-{CASE}.log"), "a")
         self.process = subprocess.Popen(["wine", PROGRAM], env=self.env, cwd=PROGRAM_DIR,
                                         stdin=subprocess.DEVNULL, stdout=self.log,
