@@ -35,14 +35,14 @@ QPalette paletteOf(const Theme &theme) {
 
 bool askToWaitForTheDataFile(const Theme *theme, const QString &path) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Brothwell"),
-                    QStringLiteral("Your last changes could not be saved."));
-    box.setInformativeText(
-        QStringLiteral("Another program holds the data file, %1. Brothwell can wait for it "
-                       "and save them, or quit without them.")
-            .arg(QDir::toNativeSeparators(path)));
-    QPushButton *wait = box.addButton(QStringLiteral("Wait"), QMessageBox::AcceptRole);
+                    QStringLiteral("Your last changes could not be saved, because another "
+                                   "program holds the data file."));
+    box.setInformativeText(QStringLiteral("Brothwell can wait for the file and then save them, "
+                                          "or quit without them.\n\n%1")
+                               .arg(QDir::toNativeSeparators(path)));
+    QPushButton *wait = box.addButton(QStringLiteral("&Wait"), QMessageBox::AcceptRole);
     QPushButton *quit =
-        box.addButton(QStringLiteral("Quit without saving"), QMessageBox::DestructiveRole);
+        box.addButton(QStringLiteral("&Quit without saving"), QMessageBox::DestructiveRole);
     box.setDefaultButton(wait);
     box.setEscapeButton(wait);
     wait->setAccessibleName(QStringLiteral("Wait for the data file"));

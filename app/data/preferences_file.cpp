@@ -312,6 +312,16 @@ void PreferencesFile::watchFolder() {
         m_watcher.addPath(target);
 }
 
+bool PreferencesFile::changedElsewhere(const ini::Document &before,
+                                       const ini::Document &after) const {
+    const QList<QByteArray> keys = before.keys() + after.keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QByteArray &key) {
+        const bool pending = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                         [&](const auto &entry) { return entry.first == key; });
+        return !pending && before.rawValue(key) != after.rawValue(key);
+    });
+}
+
 void PreferencesFile::checkForChanges() {
     // A save of ours that runs now looks again when it is collected.
     if (!m_open || m_readOnly || m_saving)
@@ -324,12 +334,7 @@ void PreferencesFile::checkForChanges() {
         return;
     auto document =
         std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
-    QList<QByteArray> keys = m_document->keys() + document->keys();
-    const bool differs = std::any_of(keys.cbegin(), keys.cend(), [&](const QByteArray &key) {
-        const bool pending = std::any_of(m_pending.cbegin(), m_pending.cend(),
-                                         [&](const auto &entry) { return entry.first == key; });
-        return !pending && m_document->rawValue(key) != document->rawValue(key);
-    });
+    const bool differs = changedElsewhere(*m_document, *document);
     m_document = std::move(document);
     m_stamp = read.stamp;
     if (differs)
@@ -447,6 +452,8 @@ PreferencesFile::SaveStatus PreferencesFile::finish(Outcome outcome) {
     }
     // The text replaced is freed on the worker thread: a large one takes a while.
     std::shared_ptr<const ini::Document> previous = std::exchange(m_document, outcome.document);
+    // The save went on top of another program's: what it changed is news here.
+    const bool changed = outcome.rebased && changedElsewhere(*previous, *m_document);
     if (previous.use_count() == 1)
         m_worker.start([previous = std::move(previous)] {});
     m_stamp = outcome.stamp;
@@ -454,6 +461,8 @@ PreferencesFile::SaveStatus PreferencesFile::finish(Outcome outcome) {
     for (const auto &entry : std::as_const(outcome.saved))
         m_pending.removeOne(entry);
     m_failing = false;
+    if (changed)
+        emit changedOnDisk();
     return SaveStatus::Saved;
 }
 
@@ -492,9 +501,11 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
         mode = st.st_mode & ownerOnly;
         if (!(stampOf(st) == job.stamp)) {
             ReadResult current = readRegular(QFile::decodeName(target));
-            if (current.status == ReadResult::Ok)
+            if (current.status == ReadResult::Ok) {
                 base = std::make_shared<const ini::Document>(
                     ini::Document::parse(std::move(current.bytes)));
+                outcome.rebased = true;
+            }
             else if (current.status != ReadResult::Absent)
                 return fail(current.error.isEmpty() ? QStringLiteral("is not a file")
                                                     : current.error);

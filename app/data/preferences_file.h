@@ -136,7 +136,8 @@ private:
     };
     struct Outcome {
         bool ok = false;
-        bool busy = false; // the lock was not had: nothing was written
+        bool busy = false;    // the lock was not had: nothing was written
+        bool rebased = false; // another program had saved: the changes went on top of it
         QString error;
         std::shared_ptr<const ini::Document> document;
         Stamp stamp;
@@ -149,6 +150,9 @@ private:
     void collect();
     SaveStatus finish(Outcome outcome);
     void watchFolder();
+    // Whether a key not pending here reads differently in `after`.
+    [[nodiscard]] bool changedElsewhere(const ini::Document &before,
+                                        const ini::Document &after) const;
 
     QString m_path;
     std::shared_ptr<const ini::Document> m_document;
