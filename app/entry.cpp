@@ -6,8 +6,8 @@
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
-#include "domain/catalog.h"
 #include "data/user_data_repository.h"
+#include "domain/catalog.h"
 #include "presentation/elements/bundled_font.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
@@ -127,7 +127,8 @@ void BrothwellApp::prepareFirstScreen() {
     // with the grid filled, instead of with a progress indicator replaced a moment later.
     CatalogProvider *catalog = m_container->catalogProvider();
     catalog->ensureLoaded();
-    if (!catalog->waitForLoad(kCatalogWaitMs) || catalog->status() != CatalogProvider::Status::Loaded)
+    if (!catalog->waitForLoad(kCatalogWaitMs) ||
+        catalog->status() != CatalogProvider::Status::Loaded)
         return;
     // The thumbnails of the cards that fill the window at its first size, in catalog order,
     // decoded on worker threads while the views are built.

@@ -40,8 +40,8 @@ void onExit() {
     BrothwellApp *app = std::exchange(s_running, nullptr);
     if (!app)
         return;
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     const bool displayGone = x11 && xcb_connection_has_error(x11->connection());
     endSession(*app, SessionEnd::DisplayGone);
     if (displayGone) {
@@ -55,7 +55,7 @@ void onExit() {
 SessionEndSignals::SessionEndSignals(QObject *parent) : QObject(parent) {}
 
 SessionEndSignals::~SessionEndSignals() {
-    for (const int signal : kSignals)
+    for (const int signal : std::as_const(m_caught))
         std::signal(signal, SIG_DFL);
     s_signalPipe = -1;
     if (m_read >= 0)
@@ -77,9 +77,16 @@ bool SessionEndSignals::install() {
     action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals)
+    for (const int signal : kSignals) {
+        // A signal ignored from the start stays ignored: `nohup brothwell` keeps running when
+        // the terminal closes, and a background job of a script ignores Ctrl+C.
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         if (::sigaction(signal, &action, nullptr) != 0)
             return false;
+        m_caught.append(signal);
+    }
     return true;
 }
 

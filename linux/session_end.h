@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class BrothwellApp;
@@ -8,7 +9,8 @@ class QSocketNotifier;
 // Routes SIGTERM (a logout), SIGHUP (the terminal closed) and SIGINT (Ctrl+C) into the event
 // loop: the handler only writes the signal's number, one byte, to a pipe whose reading end a
 // socket notifier watches. The signals keep their default action until install() and get it
-// back when this object goes.
+// back when this object goes; one that was ignored when the program started (nohup, a
+// script's background job) stays ignored.
 class SessionEndSignals final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SessionEndSignals)
@@ -27,6 +29,7 @@ signals:
 private:
     void readPipe();
 
+    QList<int> m_caught;
     int m_read = -1;
     int m_write = -1;
     QSocketNotifier *m_notifier = nullptr;

@@ -505,8 +505,7 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
                 base = std::make_shared<const ini::Document>(
                     ini::Document::parse(std::move(current.bytes)));
                 outcome.rebased = true;
-            }
-            else if (current.status != ReadResult::Absent)
+            } else if (current.status != ReadResult::Absent)
                 return fail(current.error.isEmpty() ? QStringLiteral("is not a file")
                                                     : current.error);
         }

@@ -52,8 +52,9 @@ QString replaceAtomically(const QString &path, const QByteArray &bytes) {
         ::free(resolved);
     }
     const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArrayLiteral(".") : (slash == 0 ? QByteArrayLiteral("/") : target.left(slash));
+    const QByteArray folder = slash < 0
+                                  ? QByteArrayLiteral(".")
+                                  : (slash == 0 ? QByteArrayLiteral("/") : target.left(slash));
     struct stat existing {};
     const bool replacing = ::stat(target.constData(), &existing) == 0;
     // Created with 0666 so that the umask applies, as to any new file; an existing file's
@@ -63,8 +64,8 @@ QString replaceAtomically(const QString &path, const QByteArray &bytes) {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = target + ".writing-" + QByteArray::number(qint64(::getpid())) + '-' +
                     QByteArray::number(attempt);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                    0666);
+        fd =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST)
             return systemError(errno);
     }

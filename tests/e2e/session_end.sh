@@ -56,7 +56,8 @@ start_program() {
     mkdir -p "$XDG_CONFIG_HOME/Quillfern"
     printf '[General]\ntheme_mode=%s\n' "$2" >"$store"
     cp "$store" "$work/$1/before"
-    "$program" 2>"$work/$1/stderr" &
+    # As from a terminal: a script's background job would start with SIGINT ignored.
+    env --default-signal "$program" 2>"$work/$1/stderr" &
     pid=$!
     wait_for_window Brothwell 60 || return 1
     for _ in $(seq 1 120); do

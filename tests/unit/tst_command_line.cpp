@@ -454,8 +454,14 @@ void TstCommandLine::failedExportNamesItsCause() {
         if (QStandardPaths::findExecutable(u"strace"_s).isEmpty())
             QSKIP("needs strace");
         const QString call = fault.section(u':', 0, 0);
-        wrapper = {u"strace"_s, u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
-                   u"trace="_s + call, u"-e"_s,
+        wrapper = {u"strace"_s,
+                   u"-f"_s,
+                   u"-qq"_s,
+                   u"-o"_s,
+                   u"/dev/null"_s,
+                   u"-e"_s,
+                   u"trace="_s + call,
+                   u"-e"_s,
                    u"inject="_s + call + u":error="_s + fault.section(u':', 1)};
     }
     const QString path = folder + u"/bowl.pdf"_s;
@@ -478,9 +484,10 @@ void TstCommandLine::closedStandardDescriptors_data() {
     QTest::addColumn<QByteArray>("err"); // empty: nothing said
     QTest::newRow("no standard output, PDF to it")
         << QList<int>{1} << true << 1
-        << QByteArray("brothwell: could not write to standard output: ") +
-               std::strerror(EBADF) + '\n';
-    QTest::newRow("no standard output, PDF to a file") << QList<int>{1} << false << 0 << QByteArray();
+        << QByteArray("brothwell: could not write to standard output: ") + std::strerror(EBADF) +
+               '\n';
+    QTest::newRow("no standard output, PDF to a file")
+        << QList<int>{1} << false << 0 << QByteArray();
     QTest::newRow("none of the three, PDF to a file")
         << QList<int>{0, 1, 2} << false << 0 << QByteArray();
     QTest::newRow("no standard input") << QList<int>{0} << true << 0 << QByteArray();
@@ -497,14 +504,14 @@ void TstCommandLine::closedStandardDescriptors() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"bowl.pdf"_s);
     const QString outPath = dir.filePath(u"out"_s);
-    const Run r = run({u"--export-pdf"_s, firstId(), toStandardOutput ? u"-"_s : path},
-                      [&](QProcess &p) {
-                          p.setStandardOutputFile(outPath);
-                          p.setChildProcessModifier([closed] {
-                              for (const int fd : closed)
-                                  ::close(fd);
-                          });
-                      });
+    const Run r =
+        run({u"--export-pdf"_s, firstId(), toStandardOutput ? u"-"_s : path}, [&](QProcess &p) {
+            p.setStandardOutputFile(outPath);
+            p.setChildProcessModifier([closed] {
+                for (const int fd : closed)
+                    ::close(fd);
+            });
+        });
     QCOMPARE(r.exitCode, exitCode);
     if (!closed.contains(2))
         QCOMPARE(r.err, err);
@@ -613,7 +620,7 @@ void TstCommandLine::exportCookbook() {
 }
 
 void TstCommandLine::exportCookbookOnlyReadsTheStore_data() {
-    QTest::addColumn<bool>("folder");     // the settings folder exists
+    QTest::addColumn<bool>("folder");      // the settings folder exists
     QTest::addColumn<QByteArray>("store"); // the settings file; null: none
     QTest::addColumn<int>("exitCode");
     QTest::newRow("no settings folder") << false << QByteArray() << 1;
