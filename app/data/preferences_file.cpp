@@ -327,6 +327,10 @@ void PreferencesFile::checkForChanges() {
     if (!m_open || m_readOnly || m_saving)
         return;
     watchFolder();
+    // Most notices are of our own saves: a look at the file's stamp settles those.
+    struct stat st {};
+    if (::stat(targetOf(m_path).constData(), &st) != 0 || stampOf(st) == m_stamp)
+        return;
     ReadResult read = readRegular(m_path);
     // A file removed or unreadable for now: what is in memory stays, and the next save
     // writes it.
