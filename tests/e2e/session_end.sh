@@ -132,8 +132,10 @@ start_display
 if check "window shown" start_program "$case" light; then
     check "lock taken" hold_lock
     click_heart
+    start=$(date +%s.%N)
     kill -TERM "$pid"
     wait_exit 20
+    echo "      ended $(echo "$(date +%s.%N) - $start" | bc) s after the signal"
     check "exit status 0 after the bounded wait (was $status)" [ "$status" = 0 ]
     check "nothing written without the lock" untouched
     release_lock
