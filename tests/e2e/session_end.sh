@@ -6,7 +6,8 @@
 #   - SIGTERM with the lock held all along: exit 0 after the bounded wait, nothing written;
 #   - the X server going away: the change is saved, exit 0;
 #   - the window closed while the lock is held: a message says the last changes could not be
-#     saved; "Wait" waits again, "Quit without saving" quits with the file untouched.
+#     saved; "Wait" waits again, "Quit without saving" quits with the file untouched, and a
+#     SIGTERM while it shows ends the session as above, without an answer.
 # Each case has its own X server and profile; screenshots of the message in both themes.
 # Usage: session_end.sh PROGRAM CLOSE-WINDOW-HELPER SCREENSHOT-FOLDER
 set -uo pipefail
@@ -210,6 +211,29 @@ for theme in light dark; do
     fi
     stop_display
 done
+
+case=close-then-signal
+echo "== SIGTERM while the message about the held lock shows"
+start_display
+if check "window shown" start_program "$case" light; then
+    check "lock taken" hold_lock
+    click_heart
+    "$closer" "$window"
+    dialog=""
+    for _ in $(seq 1 200); do
+        dialog=$(visible_windows | grep -vx "$window" | head -n 1)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    check "a message shows" [ -n "$dialog" ]
+    kill -TERM "$pid"
+    sleep 1
+    release_lock
+    wait_exit 20
+    check "exit status 0 without an answer (was $status)" [ "$status" = 0 ]
+    check "the heart is saved" saved
+fi
+stop_display
 
 echo
 if [ $failures -eq 0 ]; then echo "all session-end checks passed"; else echo "$failures checks failed"; fi
