@@ -60,6 +60,10 @@ public:
     // provider is first used.
     void setWallClock(std::function<QDateTime()> clock) { m_wallClock = std::move(clock); }
 
+    // Another program changed the stored data: every controller created so far reads its
+    // value again and publishes it if it differs. Values changed here and not saved yet win.
+    void reloadUserData();
+
 private:
     UserDataRepository *m_userData;
     CatalogProvider::LoadFunction m_catalogLoad;

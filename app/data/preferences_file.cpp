@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -161,21 +162,25 @@ std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path) {
     return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
+enum class Lock { Held, Busy, Unsupported };
+
 // Takes the lock on the folder that instances in other processes share. The system drops it
 // when the descriptor closes, also when its holder is killed, so no stale lock is ever left.
-// One that another instance holds for long (a stopped process) delays this save by ten
-// seconds at most, on the worker thread; then the save goes ahead, still atomic.
-bool lockFolder(int folder) {
+// One that another program holds longer than `wait` (a stopped process, a stalled disk) is
+// Busy: the caller writes nothing then. A file system without locks has no turns to take.
+Lock lockFolder(int folder, std::chrono::milliseconds wait) {
     const PreferencesFile::LockCall lock = lockCall.load();
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
         if (lock(folder, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return Lock::Held;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false; // a file system without locks
+            return Lock::Unsupported;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Lock::Busy;
         const timespec pause{0, 10 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
-    return false;
 }
 
 // Removes the temporary copies that a save killed before its rename left beside the file:
@@ -222,16 +227,28 @@ PreferencesFile::PreferencesFile(QString path, QObject *parent)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     connect(&m_saveTimer, &QTimer::timeout, this, &PreferencesFile::saveInBackground);
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(retryInterval);
+    connect(&m_retryTimer, &QTimer::timeout, this, &PreferencesFile::saveInBackground);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(100);
+    connect(&m_changeTimer, &QTimer::timeout, this, &PreferencesFile::checkForChanges);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_changeTimer,
+            qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_changeTimer,
+            qOverload<>(&QTimer::start));
     m_worker.setMaxThreadCount(1);
 }
 
 PreferencesFile::~PreferencesFile() {
     // Whoever listens may be gone by now.
     const QSignalBlocker blocker(this);
-    save();
+    if (save() == SaveStatus::Busy)
+        qWarning("Changes to %s were not saved: another program held the file's lock",
+                 qPrintable(QDir::toNativeSeparators(m_path)));
 }
 
-PreferencesFile::OpenResult PreferencesFile::open() {
+PreferencesFile::OpenResult PreferencesFile::open(Access access) {
     if (m_open)
         return {};
     auto failure = [&](const QString &why) {
@@ -239,6 +256,18 @@ PreferencesFile::OpenResult PreferencesFile::open() {
                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), why)};
     };
     ReadResult read = readRegular(m_path);
+    if (access == Access::ReadOnly) {
+        if (read.status == ReadResult::Absent)
+            read = {ReadResult::Ok, {}, {}, 0, {}};
+        if (read.status != ReadResult::Ok)
+            return failure(read.error.isEmpty() ? QStringLiteral("is not a file") : read.error);
+        m_document =
+            std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
+        m_stamp = read.stamp;
+        m_readOnly = true;
+        m_open = true;
+        return {};
+    }
     if (read.status == ReadResult::Absent) {
         // Created private before the first save, which keeps the owner's permissions.
         if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
@@ -268,7 +297,52 @@ PreferencesFile::OpenResult PreferencesFile::open() {
     m_document = std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
     m_stamp = read.stamp;
     m_open = true;
+    watchFolder();
     return {};
+}
+
+void PreferencesFile::watchFolder() {
+    const QString target = QFile::decodeName(targetOf(m_path));
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+    // Also the file itself, for a program that writes it in place; a replaced file is watched
+    // anew.
+    if (!m_watcher.files().contains(target) && QFileInfo::exists(target))
+        m_watcher.addPath(target);
+}
+
+bool PreferencesFile::changedElsewhere(const ini::Document &before,
+                                       const ini::Document &after) const {
+    const QList<QByteArray> keys = before.keys() + after.keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QByteArray &key) {
+        const bool pending = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                         [&](const auto &entry) { return entry.first == key; });
+        return !pending && before.rawValue(key) != after.rawValue(key);
+    });
+}
+
+void PreferencesFile::checkForChanges() {
+    // A save of ours that runs now looks again when it is collected.
+    if (!m_open || m_readOnly || m_saving)
+        return;
+    watchFolder();
+    // Most notices are of our own saves: a look at the file's stamp settles those.
+    struct stat st {};
+    if (::stat(targetOf(m_path).constData(), &st) != 0 || stampOf(st) == m_stamp)
+        return;
+    ReadResult read = readRegular(m_path);
+    // A file removed or unreadable for now: what is in memory stays, and the next save
+    // writes it.
+    if (read.status != ReadResult::Ok || read.stamp == m_stamp)
+        return;
+    auto document =
+        std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
+    const bool differs = changedElsewhere(*m_document, *document);
+    m_document = std::move(document);
+    m_stamp = read.stamp;
+    if (differs)
+        emit changedOnDisk();
 }
 
 std::optional<QByteArray> PreferencesFile::rawValue(const QByteArray &key) const {
@@ -298,7 +372,7 @@ PreferencesFile::Job PreferencesFile::nextJob() const {
 }
 
 void PreferencesFile::saveInBackground() {
-    if (!m_open || m_pending.isEmpty())
+    if (!m_open || m_readOnly || m_pending.isEmpty())
         return;
     if (m_saving) {
         m_saveAgain = true;
@@ -306,7 +380,7 @@ void PreferencesFile::saveInBackground() {
     }
     m_saving = true;
     m_worker.start([this, job = nextJob()] {
-        Outcome outcome = writeOut(job);
+        Outcome outcome = writeOut(job, workerLockWait);
         {
             const QMutexLocker locker(&m_outcomeMutex);
             m_outcome = std::move(outcome);
@@ -324,23 +398,53 @@ void PreferencesFile::collect() {
     if (!outcome)
         return;
     m_saving = false;
-    finish(std::move(*outcome));
+    const SaveStatus status = finish(std::move(*outcome));
     if (std::exchange(m_saveAgain, false))
         m_saveTimer.start();
+    else if (status == SaveStatus::Busy)
+        m_retryTimer.start();
+    checkForChanges();
 }
 
-bool PreferencesFile::save() {
+PreferencesFile::SaveStatus PreferencesFile::save(std::chrono::milliseconds lockWait) {
     m_saveTimer.stop();
+    m_retryTimer.stop();
     m_worker.waitForDone();
     collect();
     m_saveTimer.stop();
+    m_retryTimer.stop();
     m_saveAgain = false;
-    if (!m_open || m_pending.isEmpty())
-        return !m_failing;
-    return finish(writeOut(nextJob()));
+    if (!m_open || m_readOnly || m_pending.isEmpty())
+        return m_failing ? SaveStatus::Failed : SaveStatus::Saved;
+    const SaveStatus status = finish(writeOut(nextJob(), lockWait));
+    if (status == SaveStatus::Busy)
+        m_retryTimer.start();
+    return status;
 }
 
-bool PreferencesFile::finish(Outcome outcome) {
+void PreferencesFile::discardPendingChanges() {
+    m_saveTimer.stop();
+    m_retryTimer.stop();
+    m_saveAgain = false;
+    m_pending.clear();
+}
+
+PreferencesFile::SaveStatus PreferencesFile::finish(Outcome outcome) {
+    if (outcome.busy) {
+        // Another program's turn that lasts: the changes wait in memory, and the user hears of
+        // it only when it goes on for long.
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_busySince)
+            m_busySince = now;
+        if (now - *m_busySince >= busyReportAfter && !m_failing) {
+            qWarning("Could not save %s: %s", qPrintable(QDir::toNativeSeparators(m_path)),
+                     qPrintable(outcome.error));
+            m_failing = true;
+            emit saveFailed(outcome.error);
+        }
+        return SaveStatus::Busy;
+    }
+    m_busySince.reset();
     if (!outcome.ok) {
         qWarning("Could not save %s: %s", qPrintable(QDir::toNativeSeparators(m_path)),
                  qPrintable(outcome.error));
@@ -348,10 +452,12 @@ bool PreferencesFile::finish(Outcome outcome) {
             m_failing = true;
             emit saveFailed(outcome.error);
         }
-        return false;
+        return SaveStatus::Failed;
     }
     // The text replaced is freed on the worker thread: a large one takes a while.
     std::shared_ptr<const ini::Document> previous = std::exchange(m_document, outcome.document);
+    // The save went on top of another program's: what it changed is news here.
+    const bool changed = outcome.rebased && changedElsewhere(*previous, *m_document);
     if (previous.use_count() == 1)
         m_worker.start([previous = std::move(previous)] {});
     m_stamp = outcome.stamp;
@@ -359,10 +465,13 @@ bool PreferencesFile::finish(Outcome outcome) {
     for (const auto &entry : std::as_const(outcome.saved))
         m_pending.removeOne(entry);
     m_failing = false;
-    return true;
+    if (changed)
+        emit changedOnDisk();
+    return SaveStatus::Saved;
 }
 
-PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
+PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
+                                                   std::chrono::milliseconds lockWait) {
     Outcome outcome;
     auto fail = [&](const QString &why) {
         outcome.error = why;
@@ -376,8 +485,12 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
     Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return fail(because(QStringLiteral("its folder cannot be opened"), errno));
-    // Held until the descriptor closes, when this function returns.
-    lockFolder(dir.get());
+    // Held until the descriptor closes, when this function returns. Without it nothing is
+    // written: the holder may be about to rename an older text over whatever goes in now.
+    if (lockFolder(dir.get(), lockWait) == Lock::Busy) {
+        outcome.busy = true;
+        return fail(QStringLiteral("another program holds the data file"));
+    }
 
     // Another instance may have saved since this one read the file: the changes go on top
     // of what it wrote.
@@ -392,10 +505,11 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
         mode = st.st_mode & ownerOnly;
         if (!(stampOf(st) == job.stamp)) {
             ReadResult current = readRegular(QFile::decodeName(target));
-            if (current.status == ReadResult::Ok)
+            if (current.status == ReadResult::Ok) {
                 base = std::make_shared<const ini::Document>(
                     ini::Document::parse(std::move(current.bytes)));
-            else if (current.status != ReadResult::Absent)
+                outcome.rebased = true;
+            } else if (current.status != ReadResult::Absent)
                 return fail(current.error.isEmpty() ? QStringLiteral("is not a file")
                                                     : current.error);
         }

@@ -24,9 +24,9 @@ const QByteArray runningTimersKey = QByteArrayLiteral("running_timers");
 
 // The INI file of organisation "Quillfern", application "Brothwell" in the user's
 // configuration folder, by the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config, where a
-// relative path counts as unset. None without a usable home: the filesystem root or the
-// working folder is no place for the user's data.
-std::optional<QString> usersStorePath() {
+// relative path counts as unset. None without a usable home: the filesystem root (the home of
+// system users such as nobody) or the working folder is no place for the user's data.
+std::optional<QString> usersStorePath(QString *why) {
     const QString file = QStringLiteral("/Quillfern/Brothwell.ini");
     if (QStandardPaths::isTestModeEnabled())
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + file;
@@ -34,8 +34,13 @@ std::optional<QString> usersStorePath() {
     if (config.startsWith(u'/'))
         return QDir::cleanPath(config + file);
     const QString home = qEnvironmentVariable("HOME");
-    if (home.startsWith(u'/'))
+    if (home.startsWith(u'/') && QDir::cleanPath(home) != u"/") // "/", "//", "/." all alike
         return QDir::cleanPath(home + QStringLiteral("/.config") + file);
+    *why = home.startsWith(u'/')
+               ? QStringLiteral("The folder for your settings cannot be found: HOME is the "
+                                "root folder, and XDG_CONFIG_HOME names no absolute path.")
+               : QStringLiteral("The folder for your settings cannot be found: neither "
+                                "XDG_CONFIG_HOME nor HOME names an absolute path.");
     return std::nullopt;
 }
 
@@ -48,15 +53,17 @@ UserDataRepository::UserDataRepository(QString filePath) : m_path(std::move(file
 // Destroying the file saves what is still pending.
 UserDataRepository::~UserDataRepository() = default;
 
-UserDataRepository::InitResult UserDataRepository::init() {
+UserDataRepository::InitResult UserDataRepository::init(Access access) {
     if (m_file)
         return {};
-    const std::optional<QString> path = m_path.isEmpty() ? usersStorePath() : m_path;
+    QString why;
+    const std::optional<QString> path = m_path.isEmpty() ? usersStorePath(&why) : m_path;
     if (!path)
-        return {false, QStringLiteral("The folder for your settings cannot be found: neither "
-                                      "XDG_CONFIG_HOME nor HOME names an absolute path.")};
+        return {false, why};
     auto file = std::make_unique<PreferencesFile>(*path);
-    const PreferencesFile::OpenResult opened = file->open();
+    const PreferencesFile::OpenResult opened =
+        file->open(access == Access::ReadOnly ? PreferencesFile::Access::ReadOnly
+                                              : PreferencesFile::Access::ReadWrite);
     if (!opened.ok)
         return {false, opened.errorString};
     m_file = std::move(file);
@@ -74,7 +81,34 @@ PreferencesFile &UserDataRepository::p() const {
 }
 
 bool UserDataRepository::flush() {
-    return p().save();
+    return flush(PreferencesFile::defaultLockWait) == SaveStatus::Saved;
+}
+
+UserDataRepository::SaveStatus UserDataRepository::flush(std::chrono::milliseconds lockWait) {
+    switch (p().save(lockWait)) {
+    case PreferencesFile::SaveStatus::Saved:
+        return SaveStatus::Saved;
+    case PreferencesFile::SaveStatus::Failed:
+        return SaveStatus::Failed;
+    case PreferencesFile::SaveStatus::Busy:
+        break;
+    }
+    return SaveStatus::Busy;
+}
+
+bool UserDataRepository::hasUnsavedChanges() const {
+    return p().hasPendingChanges();
+}
+
+void UserDataRepository::discardUnsavedChanges() {
+    p().discardPendingChanges();
+}
+
+void UserDataRepository::setChangeHandler(std::function<void()> handler) {
+    PreferencesFile &file = p();
+    QObject::disconnect(&file, &PreferencesFile::changedOnDisk, nullptr, nullptr);
+    if (handler)
+        QObject::connect(&file, &PreferencesFile::changedOnDisk, &file, std::move(handler));
 }
 
 void UserDataRepository::setSaveFailureHandler(std::function<void(const QString &)> handler) {
