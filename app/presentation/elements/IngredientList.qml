@@ -12,6 +12,7 @@ Column {
     Layout.fillWidth: true
     spacing: 8
     Accessible.role: Accessible.List
+    Accessible.ignored: !visible
 
     FontMetrics {
         id: metrics
@@ -30,6 +31,7 @@ Column {
             implicitHeight: label.implicitHeight
             height: implicitHeight
             Accessible.role: Accessible.ListItem
+            Accessible.ignored: !visible
             Accessible.name: modelData
 
             Rectangle {

@@ -24,12 +24,12 @@ T.MenuItem {
     readonly property color contentColor: enabled ? Theme.onSurface
         : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
 
-    // The item's own check state tells screen readers which choice is current; it follows
-    // `chosen`, not the click.
-    checkable: choice
+    // The item's own checked state tells screen readers which choice is current; it follows
+    // `chosen`, and a click never flips it.
+    checkable: false
     checked: chosen
-    onToggled: checked = Qt.binding(() => root.chosen)
     Accessible.name: text
+    Accessible.ignored: !visible
 
     contentItem: Row {
         spacing: root.spacing

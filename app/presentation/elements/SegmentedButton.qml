@@ -22,6 +22,7 @@ Item {
     implicitHeight: Metrics.touchTarget
 
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: accessibleName
 
     Row {

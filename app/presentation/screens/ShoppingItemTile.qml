@@ -34,11 +34,15 @@ T.SwipeDelegate {
     Keys.onEnterPressed: root.toggleRequested()
     swipe.onCompleted: root.removeRequested(false)
 
+    // A check box for screen readers, checked once ticked. The control's own checked state
+    // carries it (Qt's bridge reads no "checkable" state off a list item); a click never flips
+    // it, the owner does.
+    checkable: false
+    checked: done
     Accessible.role: Accessible.CheckBox
+    Accessible.ignored: !visible
     Accessible.name: itemText
     Accessible.description: subtitle
-    Accessible.checkable: true
-    Accessible.checked: done
 
     // Uncovered while the tile moves towards the start.
     swipe.right: Rectangle {
