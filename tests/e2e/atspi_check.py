@@ -129,8 +129,12 @@ def tab_to(app, name, role=None, presses=60):
 
 # ---- checks shared by several screens
 
-def check_one_focus(app, where):
+def check_one_focus(app, where, besides_dialog=False):
     nodes = focused(app)
+    if besides_dialog:
+        # A Qt Quick dialog's own item is the focus scope of everything in it: it reads as
+        # focused whenever something inside is.
+        nodes = [n for n in nodes if n.get_role_name() != "dialog"]
     check(len(nodes) == 1, "%s: exactly one object is focused" % where,
           "focused: " + ", ".join(label(n) for n in nodes))
     return nodes[0] if len(nodes) == 1 else None
@@ -254,9 +258,10 @@ def recipes_grid(app):
     if menus:
         items = [n for n in walk(menus[0]) if n.get_name() in ("Any protein", "Pork", "Beef")]
         states = radio_states(items)
-        check(len(states) == 3 and all(r == "radio button" for r, _ in states.values())
-              and states["Any protein"][1] and not states["Pork"][1],
-              "the protein choices are radio buttons, the current one checked", str(states))
+        # Qt 6.4 reads every menu item as a "menu item"; the current choice alone is checked.
+        check(len(states) == 3 and all(r == "menu item" for r, _ in states.values())
+              and states["Any protein"][1] and not states["Pork"][1] and not states["Beef"][1],
+              "the current protein choice alone is checked", str(states))
     check_tree_clean(app, "the open protein menu")
     key("Escape")
     pump(0.5)
@@ -319,12 +324,28 @@ def recipe_detail(app):
         check(False, "Tab reaches the notes field")
 
     if tab_to(app, "Print recipe") is not None:
+        # Away from the screen's corner, so that window and screen positions differ.
+        subprocess.run(["xdotool", "search", "--name", "^Brothwell$", "windowmove", "120", "60"], check=False)
+        pump(1.0)
+        check(extents(frame)[:2] == (120, 60), "the window reports where it is on the screen",
+              str(extents(frame)))
         key("Return")
         dialog = wait_for(lambda: [d for d in find_shown(app, role="dialog") if (d.get_name() or "").startswith("Print")])
         if check(bool(dialog), "Print recipe opens the print dialog"):
             check_popup_bounds(dialog[0], frame, "the print dialog")
             check_one_focus(app, "the print dialog")
         key("Escape")
+        pump(0.8)
+        if tab_to(app, "Timer: 10 minutes") is not None:
+            key("Return")
+            dialog = wait_for(lambda: [d for d in find_shown(app, role="dialog") if find_shown(d, name="Close")])
+            if check(bool(dialog), "a step's timer chip opens the step's timer"):
+                check_popup_bounds(dialog[0], frame, "the step's timer")
+            key("Escape")
+            pump(0.8)
+        else:
+            check(False, "Tab reaches the timer chip 'Timer: 10 minutes'")
+        subprocess.run(["xdotool", "search", "--name", "^Brothwell$", "windowmove", "0", "0"], check=False)
         pump(0.8)
     else:
         check(False, "Tab reaches 'Print recipe'")
@@ -362,7 +383,7 @@ def cook_mode(app):
         key("Escape")
         dialog = wait_for(lambda: [d for d in find_shown(app, role="dialog") if find_shown(d, name="Keep cooking")])
         if check(bool(dialog), "Escape with a countdown running asks before leaving"):
-            now = check_one_focus(app, "the leave question")
+            now = check_one_focus(app, "the leave question", besides_dialog=True)
             check(now is not None and now.get_name() == "Keep cooking", "the leave question focuses 'Keep cooking'")
             check_popup_bounds(dialog[0], frame, "the leave question")
         key("Escape")
@@ -379,13 +400,18 @@ def shopping_list(app):
     type_text("Milk")
     key("Return")
     row = wait_for(lambda: find_shown(app, name="Milk"))
-    check(bool(row) and row[0].get_role_name() == "check box" and not has(row[0], ST.CHECKED),
-          "a shopping line is a check box, unticked", ", ".join(label(r) for r in row or []))
+    # Qt 6.4 reads a swipe delegate as a list item and sends no "checkable" state: an unticked
+    # line says so in its description.
+    check(bool(row) and row[0].get_role_name() in ("check box", "list item") and not has(row[0], ST.CHECKED)
+          and (row[0].get_description() or "").startswith("Not ticked"),
+          "a new shopping line reads as not ticked",
+          ", ".join("%s (%s)" % (label(r), r.get_description()) for r in row or []))
     if tab_to(app, "Milk") is not None:
         key("space")
         pump(0.8)
         row = find_shown(app, name="Milk")
-        check(bool(row) and has(row[0], ST.CHECKED), "Space ticks it: checked")
+        check(bool(row) and has(row[0], ST.CHECKED) and (row[0].get_description() or "").startswith("Ticked"),
+              "Space ticks it: checked")
         check_one_focus(app, "a shopping line")
     check_tree_clean(app, "the shopping list")
 

@@ -42,6 +42,9 @@ Column {
             // Only the field's frame: a nameless panel, and a focus scope that would read as
             // focused together with the field.
             Accessible.ignored: true
+            // The kit's scroll bars, which leave the accessibility tree while hidden.
+            Basic.ScrollBar.vertical: AppScrollBar {}
+            Basic.ScrollBar.horizontal: AppScrollBar {}
 
             Basic.TextArea {
                 id: field

@@ -34,15 +34,16 @@ T.SwipeDelegate {
     Keys.onEnterPressed: root.toggleRequested()
     swipe.onCompleted: root.removeRequested(false)
 
-    // A check box for screen readers, checked once ticked. The control's own checked state
-    // carries it (Qt's bridge reads no "checkable" state off a list item); a click never flips
-    // it, the owner does.
+    // Checked for screen readers once ticked: the control's own checked state carries it, and a
+    // click never flips it (the owner does). Qt 6.4 reads a swipe delegate as a list item
+    // whatever its Accessible.role, and sends no "checkable" state, so an unticked line says
+    // so in its description.
     checkable: false
     checked: done
     Accessible.role: Accessible.CheckBox
     Accessible.ignored: !visible
     Accessible.name: itemText
-    Accessible.description: subtitle
+    Accessible.description: (done ? "Ticked" : "Not ticked") + ", " + subtitle
 
     // Uncovered while the tile moves towards the start.
     swipe.right: Rectangle {
