@@ -400,17 +400,13 @@ def shopping_list(app):
     type_text("Milk")
     key("Return")
     row = wait_for(lambda: find_shown(app, name="Milk"))
-    # Qt 6.4 reads a swipe delegate as a list item and sends no "checkable" state: an unticked
-    # line says so in its description.
-    check(bool(row) and row[0].get_role_name() in ("check box", "list item") and not has(row[0], ST.CHECKED)
-          and (row[0].get_description() or "").startswith("Not ticked"),
-          "a new shopping line reads as not ticked",
-          ", ".join("%s (%s)" % (label(r), r.get_description()) for r in row or []))
+    check(bool(row) and row[0].get_role_name() == "check box" and not has(row[0], ST.CHECKED),
+          "a new shopping line is a check box, not checked", ", ".join(label(r) for r in row or []))
     if tab_to(app, "Milk") is not None:
         key("space")
         pump(0.8)
         row = find_shown(app, name="Milk")
-        check(bool(row) and has(row[0], ST.CHECKED) and (row[0].get_description() or "").startswith("Ticked"),
+        check(bool(row) and row[0].get_role_name() == "check box" and has(row[0], ST.CHECKED),
               "Space ticks it: checked")
         check_one_focus(app, "a shopping line")
     check_tree_clean(app, "the shopping list")
