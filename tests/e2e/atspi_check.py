@@ -258,10 +258,13 @@ def recipes_grid(app):
     if menus:
         items = [n for n in walk(menus[0]) if n.get_name() in ("Any protein", "Pork", "Beef")]
         states = radio_states(items)
-        # Qt 6.4 reads every menu item as a "menu item"; the current choice alone is checked.
-        check(len(states) == 3 and all(r == "menu item" for r, _ in states.values())
+        check(len(states) == 3 and all(r == "radio button" for r, _ in states.values())
               and states["Any protein"][1] and not states["Pork"][1] and not states["Beef"][1],
-              "the current protein choice alone is checked", str(states))
+              "the protein choices are radio buttons, the current one alone checked", str(states))
+    key("Down")
+    now = focused(app)
+    check(len(now) == 1 and (now[0].get_name() or "") == "Chicken",
+          "Down moves the focus to the next choice", ", ".join(label(n) for n in now))
     check_tree_clean(app, "the open protein menu")
     key("Escape")
     pump(0.5)

@@ -31,6 +31,13 @@ T.Menu {
     // Opened from the keyboard, the first item takes the focus (not the menu itself), so that
     // the arrows start from there and screen readers read an item.
     onOpened: if (returnReason === Qt.TabFocusReason) { currentIndex = -1; currentIndex = 0 }
+    // The menu gives the keyboard focus to its menu items only: a PopupMenuChoice that the arrows
+    // reach takes it here.
+    onCurrentIndexChanged: {
+        const item = itemAt(currentIndex)
+        if (item && !(item instanceof T.MenuItem) && opened)
+            item.forceActiveFocus(Qt.TabFocusReason)
+    }
     // Unless the close came with a click that put focus on another control.
     onClosed: if (opener && opener.visible && landsOnNothing(opener.Window.activeFocusItem)) opener.forceActiveFocus(returnReason)
 

@@ -45,12 +45,11 @@ AssistChip {
 
             Repeater {
                 model: [""].concat(root.proteins)
-                delegate: PopupMenuItem {
+                delegate: PopupMenuChoice {
                     required property string modelData
                     text: modelData === "" ? "Any protein" : modelData
-                    choice: true
                     chosen: modelData === root.current
-                    onTriggered: root.chosen(modelData)
+                    onTriggered: { root.chosen(modelData); root.menu().close() }
                 }
             }
         }
