@@ -415,6 +415,23 @@ def shopping_list(app):
     check_tree_clean(app, "the shopping list")
 
 
+def settings(app):
+    if tab_to(app, "Settings") is None:
+        check(False, "Tab reaches 'Settings'")
+        return
+    key("Return")
+    pump(1.2)
+    themes = radio_states(find_shown(app, role="radio button"))
+    check(set(themes) >= {"System", "Light", "Dark"}, "the theme choices are radio buttons", str(themes))
+    check_tree_clean(app, "settings")
+    if tab_to(app, "Open-source licenses") is not None:
+        key("Return")
+        pump(1.5)
+        check_tree_clean(app, "the licences")
+    else:
+        check(False, "Tab reaches 'Open-source licenses'")
+
+
 def find_app(name):
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
@@ -439,14 +456,14 @@ def main():
                    check=False)
     pump(1.0)
     # Cook mode last: its leave question stays in the way of the way back.
-    for screen in (recipes_grid, recipe_detail, shopping_list, cook_mode):
+    for screen in (recipes_grid, recipe_detail, shopping_list, settings, cook_mode):
         print("---- " + screen.__name__)
         try:
             screen(app)
         except Exception as error:  # a screen that breaks fails, the others still run
             check(False, screen.__name__ + " ran to its end", repr(error))
         # Back to a known place: the recipes tab with nothing stacked.
-        key("Escape", "Escape", "ctrl+1")
+        key("Escape", "Escape", "Escape", "ctrl+1")
         pump(0.5)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 0 if results["failed"] == 0 else 1

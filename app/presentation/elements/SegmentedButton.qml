@@ -65,6 +65,7 @@ Item {
                 Keys.onLeftPressed: root.focusSegment(index - 1)
                 Keys.onRightPressed: root.focusSegment(index + 1)
                 Accessible.name: label
+                Accessible.ignored: !visible
 
                 background: Item {
                     // A stadium for the outer ends and plain sides where segments meet.
