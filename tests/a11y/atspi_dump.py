@@ -20,14 +20,17 @@ STATES = [
     (Atspi.StateType.EXPANDED, "expanded"),
 ]
 
-# (title, keys pressed before the dump)
+# (title, keys pressed before the dump). "tab-to:NAME" presses Tab until NAME has the focus;
+# "wait-for:ROLE" waits until an object of that role is shown.
 SCREENS = [
     ("Recipes", ["ctrl+1"]),
     ("Recipe 27 (search 'egg drop', Down, Enter)", ["ctrl+f", "type:egg drop", "Down", "Return"]),
     ("Cook mode (Tab to Start Cook Mode, Enter)", ["tab-to:Start Cook Mode", "Return"]),
     ("Cook mode, ingredients sheet", ["tab-to:Ingredients", "Return"]),
-    ("Cook mode, leave question (Start, Escape)", ["Escape", "tab-to:Start", "space", "Escape"]),
-    ("Sauces", ["Escape", "Escape", "ctrl+2"]),
+    ("Cook mode, leave question (Start, Escape)",
+     ["Escape", "tab-to:Start", "space", "Escape", "wait-for:dialog"]),
+    # Stopping the countdown leaves cook mode; Escape leaves the recipe.
+    ("Sauces", ["tab-to:Stop and leave", "Return", "Escape", "ctrl+2"]),
     ("Favorites", ["ctrl+3"]),
     ("Shopping list", ["ctrl+4"]),
 ]
@@ -71,16 +74,26 @@ def dump(node, depth=0, out=None):
         dump(node.get_child_at_index(i), depth + 1, out)
 
 
-def focused_name(app):
+def focused_names(app):
+    """The names of every object that reports the focus (one, unless a container does too)."""
+    names = []
     stack = [app]
     while stack:
         node = stack.pop()
         if node is None:
             continue
         if node.get_state_set().contains(Atspi.StateType.FOCUSED):
-            return node.get_name() or ""
+            names.append(node.get_name() or "")
         stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-    return None
+    return names
+
+
+def shown_role(node, role):
+    if node is None:
+        return False
+    if node.get_role_name() == role and node.get_state_set().contains(Atspi.StateType.SHOWING):
+        return True
+    return any(shown_role(node.get_child_at_index(i), role) for i in range(node.get_child_count()))
 
 
 def press(app, key):
@@ -89,11 +102,17 @@ def press(app, key):
     elif key.startswith("tab-to:"):
         wanted = key[7:]
         for _ in range(60):
-            if focused_name(app) == wanted:
+            if wanted in focused_names(app):
                 return
             subprocess.run(["xdotool", "key", "Tab"], check=True)
             time.sleep(0.3)
         print("!! could not reach %r by Tab" % wanted)
+    elif key.startswith("wait-for:"):
+        for _ in range(20):
+            if shown_role(app, key[9:]):
+                return
+            time.sleep(0.25)
+        print("!! no %s is shown" % key[9:])
     else:
         subprocess.run(["xdotool", "key", key], check=True)
     time.sleep(1.0)

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Brothwell
 
-// The recipe's amounts control: one Tab stop named after the chosen factor ("Amounts: ×2"),
-// arrows, Home and End to choose, and a click to choose.
+// The recipe's amounts control: a group of radio buttons with one Tab stop, the chosen factor
+// ("Amounts: ×2"); arrows, Home and End choose and take the focus along, a click chooses.
 Item {
     id: testRoot
     width: 600
@@ -61,53 +61,56 @@ Item {
             compare(names, ["Amounts: \u00D7\u00BD", "Amounts: \u00D71", "Amounts: \u00D71\u00BD",
                             "Amounts: \u00D72", "Amounts: \u00D73", "Amounts: \u00D74"])
             compare(texts, ["\u00BD", "1", "1\u00BD", "2", "3", "4"])
-            compare(segment(2).Accessible.checked, true)
-            compare(segment(4).Accessible.checked, false)
+            compare(segment(2).checked, true)
+            compare(segment(4).checked, false)
+            compare(findChild(control, "amountsSegments").Accessible.name, "Amounts")
         }
 
-        function group() {
-            return findChild(control, "amountsSegments")
-        }
-
-        function test_one_tab_stop_named_after_the_factor() {
+        function test_one_tab_stop_on_the_chosen_factor() {
             keyClick(Qt.Key_Tab)
-            compare(focused(), group())
+            compare(focused(), segment(2))
             compare(focused().Accessible.name, "Amounts: \u00D71")
             keyClick(Qt.Key_Tab)
             compare(focused(), after)
             keyClick(Qt.Key_Backtab)
-            compare(focused(), group())
+            compare(focused(), segment(2))
         }
 
         function test_arrows_home_and_end_choose() {
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Right)
             compare(testRoot.halves, 3)
-            compare(focused(), group())
+            tryCompare(testRoot.Window, "activeFocusItem", segment(3))
             compare(focused().Accessible.name, "Amounts: \u00D71\u00BD")
             keyClick(Qt.Key_Down)
             compare(testRoot.halves, 4)
-            compare(focused().Accessible.name, "Amounts: \u00D72")
-            verify(segment(4).Accessible.checked)
-            verify(!segment(3).Accessible.checked)
+            tryCompare(testRoot.Window, "activeFocusItem", segment(4))
+            verify(segment(4).checked)
+            verify(!segment(3).checked)
+            // The factor left behind is no Tab stop any more.
+            keyClick(Qt.Key_Tab)
+            compare(focused(), after)
+            keyClick(Qt.Key_Backtab)
+            compare(focused(), segment(4))
             keyClick(Qt.Key_End)
             compare(testRoot.halves, 8)
             keyClick(Qt.Key_Right)
             compare(testRoot.halves, 8)
             keyClick(Qt.Key_Home)
             compare(testRoot.halves, 1)
+            tryCompare(testRoot.Window, "activeFocusItem", segment(1))
             compare(focused().Accessible.name, "Amounts: \u00D7\u00BD")
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Up)
             compare(testRoot.halves, 1)
-            compare(focused(), group())
+            compare(focused(), segment(1))
         }
 
         function test_click_chooses() {
             mouseClick(segment(6))
             compare(testRoot.halves, 6)
-            verify(segment(6).Accessible.checked)
-            verify(!segment(2).Accessible.checked)
+            verify(segment(6).checked)
+            verify(!segment(2).checked)
         }
     }
 }

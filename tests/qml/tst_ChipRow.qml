@@ -21,7 +21,6 @@ Item {
             delegate: FilterChip {
                 required property string modelData
                 text: modelData
-                exclusive: true
             }
         }
     }

@@ -134,7 +134,8 @@ Item {
             if (data.keys) {
                 keyClick(Qt.Key_Down)
                 tryCompare(menu, "opened", true)
-                keyClick(Qt.Key_Down)
+                // Opened from the keyboard, the menu's first entry has the focus.
+                tryVerify(() => menu.itemAt(0).activeFocus)
                 keyClick(Qt.Key_Return)
             } else {
                 mouseClick(button)

@@ -20,6 +20,7 @@ Rectangle {
     color: Theme.errorContainer
 
     Accessible.role: Accessible.StaticText
+    Accessible.ignored: !visible
     Accessible.name: "Contains alcohol"
 
     TextMetrics { id: oneLine; font: Metrics.labelSmall; text: "Contains alcohol" }

@@ -22,6 +22,7 @@ Card {
     height: shown ? implicitHeight : 0
 
     Accessible.role: Accessible.StaticText
+    Accessible.ignored: !visible
     Accessible.name: shown ? title + ". " + body : ""
 
     Row {

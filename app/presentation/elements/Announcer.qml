@@ -7,12 +7,16 @@ Item {
 
     property string text
 
-    // Hidden first, so that the same text twice is announced twice.
-    function announce(message) { root.visible = false; root.text = message; root.visible = true }
+    // Hidden first, so that the same text twice is announced twice. Back in the accessibility
+    // tree before it shows, so that screen readers hear it appear.
+    function announce(message) { root.visible = false; root.text = message; Accessible.ignored = false; root.visible = true }
 
     visible: false
     width: 1
     height: 1
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
+    // Out of the tree while hidden.
+    Accessible.ignored: true
+    onVisibleChanged: if (!visible) Accessible.ignored = true
 }

@@ -27,6 +27,7 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: Motion.themeFade; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.ToolBar
+    Accessible.ignored: !visible
     Accessible.name: title
 
     IconButton {
@@ -59,6 +60,7 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
         Accessible.role: Accessible.Heading
+        Accessible.ignored: !visible
         Accessible.name: text
     }
 

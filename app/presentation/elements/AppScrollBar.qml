@@ -18,6 +18,7 @@ T.ScrollBar {
     hoverEnabled: true
     minimumSize: orientation === Qt.Vertical ? 32 / Math.max(1, height) : 32 / Math.max(1, width)
     visible: policy !== T.ScrollBar.AlwaysOff && size < 1.0
+    Accessible.ignored: !visible
 
     contentItem: Rectangle {
         implicitWidth: root.wide ? 8 : 4

@@ -13,6 +13,9 @@ T.ScrollIndicator {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     padding: 2
+    // Only a picture of where the view is, which nobody can operate: screen readers skip it
+    // (Qt reads its role as "unknown").
+    Accessible.ignored: true
 
     contentItem: Rectangle {
         implicitWidth: 4

@@ -3,12 +3,18 @@ import QtQuick.Templates as T
 import Brothwell
 
 // A Material assist (action) chip: an outlined stadium with a leading icon in the primary
-// colour and the label; pressing it runs an action.
+// colour and the label; pressing it runs an action. While `selected` (a menu chip whose menu
+// has a choice made) it is filled with the secondary container, as a selected filter chip.
+// A button for screen readers.
 T.AbstractButton {
     id: root
 
     property string iconName
     property string toolTip
+    property bool selected: false
+    property color labelColor: selected ? Theme.onSecondaryContainer : Theme.onSurface
+    // False while something covers where the tooltip would show (an open menu).
+    property bool toolTipEnabled: true
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Metrics.touchTarget
@@ -23,6 +29,7 @@ T.AbstractButton {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: text
     Accessible.description: toolTip
 
@@ -38,13 +45,13 @@ T.AbstractButton {
                 visible: root.iconName !== ""
                 name: root.iconName
                 size: Metrics.smallIconSize
-                color: Theme.primary
+                color: root.selected ? Theme.onSecondaryContainer : Theme.primary
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.text
                 font: Metrics.labelLarge
-                color: Theme.onSurface
+                color: root.labelColor
                 Accessible.ignored: true
             }
         }
@@ -58,12 +65,13 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             height: Metrics.chipHeight
             radius: height / 2
-            color: "transparent"
+            color: root.selected ? Theme.secondaryContainer : "transparent"
             border.width: 1
             border.color: Theme.outlineVariant
+            Behavior on color { ColorAnimation { duration: Motion.fast } }
             StateLayer {
                 radius: parent.radius
-                color: Theme.onSurface
+                color: root.labelColor
                 enabled: root.enabled
                 hovered: root.hovered
                 pressed: root.down
@@ -79,6 +87,6 @@ T.AbstractButton {
     ToolTipLoader {
         target: root
         text: root.toolTip
-        hovered: root.hovered
+        hovered: root.hovered && root.toolTipEnabled
     }
 }

@@ -62,10 +62,13 @@ T.Popup {
         }
     }
 
-    contentItem: FocusScope {
-        focus: true
+    // The sheet's dialog for screen readers. The popup's own item, a focus scope, would read
+    // as focused together with the control inside that has the focus: it leaves the tree.
+    contentItem: Item {
         Accessible.role: Accessible.Dialog
+        Accessible.ignored: !visible
         Accessible.name: root.title
+        onParentChanged: if (parent) parent.Accessible.ignored = true
 
         // Dragging anywhere on the sheet, the handle or the content, first moves the sheet
         // (up to `maxFraction`), then scrolls the content; dragging down scrolls the content
@@ -89,8 +92,9 @@ T.Popup {
             objectName: "sheetHandle"
             width: parent.width
             height: 36
-            Accessible.role: Accessible.Grip
-            Accessible.name: "Drag to resize"
+            // Only the pointer drags it (the keys scroll the content): nothing for a screen
+            // reader, which would read its grip role as "unknown".
+            Accessible.ignored: true
 
             Rectangle {
                 anchors.centerIn: parent
@@ -118,6 +122,7 @@ T.Popup {
             focus: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Pane
+            Accessible.ignored: !visible
             Accessible.name: root.title
 
             readonly property real maxY: Math.max(0, contentHeight - height)

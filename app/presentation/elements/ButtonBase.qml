@@ -32,6 +32,8 @@ T.Button {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.name: text
+    // Out of the accessibility tree while hidden.
+    Accessible.ignored: !visible
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

@@ -16,6 +16,7 @@ Item {
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.ProgressBar
+    Accessible.ignored: !visible
     Accessible.name: label
 
     Shape {

@@ -50,6 +50,7 @@ T.Dialog {
         color: Theme.onSurface
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
+        Accessible.ignored: !visible
         Accessible.name: text
     }
 
@@ -61,6 +62,7 @@ T.Dialog {
         color: Theme.onSurfaceVariant
         wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
+        Accessible.ignored: !visible
         Accessible.name: text
     }
 

@@ -47,6 +47,7 @@ Item {
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
                 Accessible.role: Accessible.StaticText
+                Accessible.ignored: !visible
                 Accessible.name: text
             }
 
@@ -61,6 +62,7 @@ Item {
                 font: clock.font
                 color: Theme.primary
                 Accessible.role: Accessible.AlertMessage
+                Accessible.ignored: !visible
                 Accessible.name: text
             }
         }

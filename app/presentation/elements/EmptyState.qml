@@ -59,6 +59,7 @@ Flickable {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.ignored: !visible
             Accessible.name: text
         }
         Item { width: 1; height: 8 }

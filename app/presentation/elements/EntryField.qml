@@ -21,6 +21,7 @@ Basic.TextField {
     bottomPadding: 12
     implicitHeight: 56
     Accessible.role: Accessible.EditableText
+    Accessible.ignored: !visible
     Accessible.name: accessibleName
     Accessible.description: placeholderText
 

@@ -23,7 +23,11 @@ T.AbstractButton {
     onClicked: Favorites.toggleText(String(recipeId))
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
+    // A toggle: a button checked while the recipe is a favourite. The control's own checked
+    // state carries it to screen readers; the click toggles the favourite, which sets it.
+    checked: favorite
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: recipeName === "" ? text : favorite ? S.removeFromFavorites(recipeName) : S.saveToFavorites(recipeName)
 
     background: Item {

@@ -5,17 +5,16 @@ import Brothwell
 // A Material filter chip: a stadium with a thin outline-variant line, filled with the
 // secondary container while `selected`. The owner decides what selection means: the chip
 // only reports `clicked()`. A selected chip shows a check mark in front of its label when
-// `showCheckmark`, in place of its leading icon.
-T.AbstractButton {
+// `showCheckmark`, in place of its leading icon. The chips of a row are one single choice (a
+// style, a type): each is a radio button for screen readers, checked while selected. (Qt
+// Quick's controls take their role from their type, whatever Accessible.role says.)
+T.RadioButton {
     id: root
 
     property bool selected: false
     property string iconName
     property string trailingIconName
     property bool showCheckmark: true
-    // One of a row where only one chip can be selected (a style, a type): read as a radio
-    // button rather than a check box.
-    property bool exclusive: false
     property string toolTip
     // False while something covers where the tooltip would show (an open menu).
     property bool toolTipEnabled: true
@@ -40,16 +39,16 @@ T.AbstractButton {
 
     Behavior on leftPadding { NumberAnimation { duration: Motion.fast; easing.type: Easing.OutCubic } }
 
-    // The control's own check state carries the role and the checked state to screen
-    // readers (Qt's controls set both themselves). A click must not flip it: it follows
-    // `selected`, which the owner sets.
-    checkable: true
+    // The control's own checked state carries the state to screen readers; it follows
+    // `selected`, which the owner sets, and a click never flips it (so it never flickers).
+    checkable: false
+    autoExclusive: false
     checked: selected
-    onToggled: checked = Qt.binding(() => root.selected)
+    indicator: null
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
-    Accessible.role: exclusive ? Accessible.RadioButton : Accessible.CheckBox
+    Accessible.ignored: !visible
     Accessible.name: text
     Accessible.description: toolTip
 

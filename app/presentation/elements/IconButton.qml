@@ -15,6 +15,8 @@ T.AbstractButton {
     property real iconSize: Metrics.iconSize
     property color containerColor: "transparent"
     property string toolTip
+    // The name read by screen readers, the tooltip unless given.
+    property string accessibleName: toolTip
     // False while something covers where the tooltip would show (an open menu).
     property bool toolTipEnabled: true
 
@@ -32,7 +34,8 @@ T.AbstractButton {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.role: checkable ? Accessible.CheckBox : Accessible.Button
-    Accessible.name: toolTip
+    Accessible.ignored: !visible
+    Accessible.name: accessibleName
     Accessible.checkable: checkable
     Accessible.checked: checked
 

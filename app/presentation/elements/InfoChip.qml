@@ -16,6 +16,7 @@ Rectangle {
     border.width: 1
     border.color: Theme.outlineVariant
     Accessible.role: Accessible.StaticText
+    Accessible.ignored: !visible
     Accessible.name: text
 
     Row {

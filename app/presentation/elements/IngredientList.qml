@@ -14,6 +14,7 @@ Column {
     Layout.fillWidth: true
     spacing: 8
     Accessible.role: Accessible.List
+    Accessible.ignored: !visible
 
     FontMetrics {
         id: metrics
@@ -34,6 +35,7 @@ Column {
             implicitHeight: label.implicitHeight
             height: implicitHeight
             Accessible.role: Accessible.ListItem
+            Accessible.ignored: !visible
             Accessible.name: plain ? modelData : modelData.name
 
             Rectangle {

@@ -13,6 +13,7 @@ Item {
     implicitHeight: 4
 
     Accessible.role: Accessible.ProgressBar
+    Accessible.ignored: !visible
     Accessible.name: text
 
     Rectangle {

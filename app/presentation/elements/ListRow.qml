@@ -27,6 +27,7 @@ T.ItemDelegate {
     Keys.onReturnPressed: if (interactive) root.clicked()
     Keys.onEnterPressed: if (interactive) root.clicked()
     Accessible.role: interactive ? Accessible.Button : Accessible.StaticText
+    Accessible.ignored: !visible
     Accessible.name: title
     Accessible.description: subtitle
 

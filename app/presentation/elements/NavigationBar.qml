@@ -23,9 +23,6 @@ FocusScope {
     implicitHeight: Metrics.navigationBarHeight
     activeFocusOnTab: true
 
-    Accessible.role: Accessible.PageTabList
-    Accessible.name: "Navigation"
-
     onCurrentIndexChanged: focusedIndex = currentIndex
     onActiveFocusChanged: if (!activeFocus) focusedIndex = currentIndex
     Keys.onLeftPressed: moveFocus(-1)
@@ -46,6 +43,11 @@ FocusScope {
 
     Row {
         anchors.fill: parent
+        // The tab list for screen readers: not the focus scope above, which would read as
+        // focused together with the destination that has the focus.
+        Accessible.role: Accessible.PageTabList
+        Accessible.ignored: !visible
+        Accessible.name: "Navigation"
 
         Repeater {
             id: repeater

@@ -4,7 +4,7 @@ import Brothwell
 
 // One destination of the navigation bar or rail: the icon on a primary-container pill while
 // selected, an optional count badge, the label below. Focus is managed by the bar or rail.
-// A tab button: a page tab for screen readers, checked while selected.
+// A tab button: a page tab for screen readers, selected (not checked) while selected.
 T.TabButton {
     id: root
 
@@ -18,8 +18,8 @@ T.TabButton {
     // The hover tooltip: the label and the tab's shortcut.
     property string toolTip
 
-    checked: selected
-    onToggled: checked = Qt.binding(() => root.selected)
+    // The owner keeps the selection; a click only reports it.
+    checkable: false
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
     text: label
@@ -28,6 +28,9 @@ T.TabButton {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.name: label
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.ignored: !visible
     Accessible.description: badge > 0 ? String(badge) : ""
 
     background: Item {}

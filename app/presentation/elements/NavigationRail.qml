@@ -26,9 +26,6 @@ FocusScope {
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
 
-    Accessible.role: Accessible.PageTabList
-    Accessible.name: "Navigation"
-
     onCurrentIndexChanged: focusedIndex = currentIndex
     onActiveFocusChanged: if (!activeFocus) focusedIndex = currentIndex
     Keys.onUpPressed: moveFocus(-1)
@@ -51,6 +48,11 @@ FocusScope {
         id: column
         width: parent.width
         spacing: 12
+        // The tab list for screen readers: not the focus scope above, which would read as
+        // focused together with the destination that has the focus.
+        Accessible.role: Accessible.PageTabList
+        Accessible.ignored: !visible
+        Accessible.name: "Navigation"
 
         Item {
             width: parent.width

@@ -17,6 +17,7 @@ IconButton {
     // clicks.
     toolTip: menu.opened ? "" : "More options"
     Accessible.role: Accessible.ButtonMenu
+    Accessible.ignored: !visible
     Accessible.name: "More options"
 
     onClicked: menu.opened ? menu.close() : menu.open()

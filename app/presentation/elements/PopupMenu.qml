@@ -28,6 +28,16 @@ T.Menu {
                              contentHeight + topPadding + bottomPadding)
 
     onAboutToShow: returnReason = opener && opener.visualFocus === true ? Qt.TabFocusReason : Qt.PopupFocusReason
+    // Opened from the keyboard, the first item takes the focus (not the menu itself), so that
+    // the arrows start from there and screen readers read an item.
+    onOpened: if (returnReason === Qt.TabFocusReason) { currentIndex = -1; currentIndex = 0 }
+    // The menu gives the keyboard focus to its menu items only: a PopupMenuChoice that the arrows
+    // reach takes it here.
+    onCurrentIndexChanged: {
+        const item = itemAt(currentIndex)
+        if (item && !(item instanceof T.MenuItem) && opened)
+            item.forceActiveFocus(Qt.TabFocusReason)
+    }
     // Unless the close came with a click that put focus on another control.
     onClosed: if (opener && opener.visible && landsOnNothing(opener.Window.activeFocusItem)) opener.forceActiveFocus(returnReason)
 
@@ -42,6 +52,11 @@ T.Menu {
         clip: true
         currentIndex: root.currentIndex
         T.ScrollIndicator.vertical: AppScrollIndicator {}
+        // The menu for screen readers is the list's content item, the parent of the items: the
+        // popup's item and this list are focus scopes, which would read as focused together
+        // with the item that has the focus.
+        onParentChanged: if (parent) parent.Accessible.ignored = true
+        Component.onCompleted: contentItem.Accessible.role = Accessible.PopupMenu
     }
 
     background: Item {

@@ -6,7 +6,8 @@ import Brothwell
 // list (`choice`) has a check mark in front while it is the current one (`chosen`) and an
 // empty space of the same size otherwise, so that labels line up; the owner sets `chosen`,
 // choosing an item does not toggle it. Highlighted (arrow keys) and hovered items take the
-// state layer.
+// state layer. (For a single choice that screen readers read as radio buttons, see
+// PopupMenuChoice.)
 T.MenuItem {
     id: root
 
@@ -24,57 +25,24 @@ T.MenuItem {
     readonly property color contentColor: enabled ? Theme.onSurface
         : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Metrics.disabledContentOpacity)
 
-    // The item's own check state tells screen readers which choice is current; it follows
-    // `chosen`, not the click.
-    checkable: choice
+    // The item's own checked state tells screen readers which choice is current; it follows
+    // `chosen`, and a click never flips it.
+    checkable: false
     checked: chosen
-    onToggled: checked = Qt.binding(() => root.chosen)
     Accessible.name: text
+    Accessible.ignored: !visible
 
-    contentItem: Row {
-        spacing: root.spacing
-        Item {
-            visible: root.choice
-            width: Metrics.iconSize
-            height: Metrics.iconSize
-            anchors.verticalCenter: parent.verticalCenter
-            Icon {
-                anchors.centerIn: parent
-                visible: root.chosen
-                name: "check"
-                color: root.contentColor
-            }
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.text
-            font: Metrics.labelLarge
-            color: root.contentColor
-            Accessible.ignored: true
-        }
+    contentItem: MenuRowContent {
+        text: root.text
+        choice: root.choice
+        chosen: root.chosen
+        color: root.contentColor
     }
 
-    background: Item {
-        implicitWidth: 112
-        implicitHeight: 48
-        StateLayer {
-            color: root.contentColor
-            enabled: root.enabled
-            hovered: root.hovered || root.highlighted
-            pressed: root.down
-        }
-        // The keyboard's place in the menu: a ring in the focus colour, which stands 3:1 against
-        // the menu, where the state layer alone would be too faint to follow.
-        Rectangle {
-            objectName: "menuItemHighlight"
-            anchors.fill: parent
-            anchors.margins: 2
-            radius: Metrics.radiusExtraSmall
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.focusRing
-            visible: root.highlighted && !root.hovered
-            Accessible.ignored: true
-        }
+    background: MenuRowBackground {
+        color: root.contentColor
+        hovered: root.hovered
+        pressed: root.down
+        current: root.highlighted
     }
 }

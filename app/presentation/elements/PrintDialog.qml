@@ -47,6 +47,10 @@ Popup {
         spacing: 16
         // A popup is no item: the dialog's role and name sit on its content.
         Accessible.role: Accessible.Dialog
+        // The popup's own item, a focus scope, would read as focused together with the
+        // control inside that has the focus: it leaves the tree.
+        onParentChanged: if (parent) parent.Accessible.ignored = true
+        Accessible.ignored: !visible
         Accessible.name: "Print " + PrintDialogHost.documentName
 
         Text {

@@ -69,6 +69,7 @@ FocusScope {
         Keys.onReturnPressed: face.clicked()
         Keys.onEnterPressed: face.clicked()
         Accessible.role: Accessible.Button
+        Accessible.ignored: !visible
         Accessible.name: root.name
         // The badge is not read on its own: the alcohol note is said once, here.
         Accessible.description: root.hasAlcohol ? root.meta + ", contains alcohol" : root.meta

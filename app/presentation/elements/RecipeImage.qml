@@ -31,6 +31,7 @@ Item {
 
     clip: true
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !visible
     Accessible.name: label
 
     // Loads the wanted picture into the image that is not in front; it comes forward when ready.

@@ -16,5 +16,6 @@ Text {
     bottomPadding: 8
     wrapMode: Text.Wrap
     Accessible.role: Accessible.Heading
+    Accessible.ignored: !visible
     Accessible.name: title
 }

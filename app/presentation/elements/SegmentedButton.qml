@@ -22,6 +22,7 @@ Item {
     implicitHeight: Metrics.touchTarget
 
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: accessibleName
 
     Row {
@@ -64,6 +65,7 @@ Item {
                 Keys.onLeftPressed: root.focusSegment(index - 1)
                 Keys.onRightPressed: root.focusSegment(index + 1)
                 Accessible.name: label
+                Accessible.ignored: !visible
 
                 background: Item {
                     // A stadium for the outer ends and plain sides where segments meet.

@@ -39,6 +39,9 @@ Rectangle {
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: host ? host.text : ""
+    // In the accessibility tree from the moment a message is due, before it fades in, so that
+    // screen readers hear it appear; out of it as soon as it goes.
+    Accessible.ignored: !showing
 
     onShowingChanged: {
         if (showing) {

@@ -59,6 +59,7 @@ T.Dialog {
         color: Theme.onSurface
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
+        Accessible.ignored: !visible
         Accessible.name: text
     }
 

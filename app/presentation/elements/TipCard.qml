@@ -30,6 +30,7 @@ Card {
                 font: Metrics.titleSmall
                 color: Theme.onSecondaryContainer
                 Accessible.role: Accessible.Heading
+                Accessible.ignored: !visible
                 Accessible.name: text
             }
             Text {

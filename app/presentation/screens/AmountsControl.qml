@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Brothwell
 
-// "Amounts" and the factors ½ to 4 as one compact segmented row. Keyboard: one Tab stop named
-// "Amounts: ×{factor}" after the chosen factor; Left/Right (Up/Down) choose the factor before or
-// after, Home/End the first or last. A click chooses too.
+// "Amounts" and the factors ½ to 4 as one compact segmented row: a group named "Amounts" of
+// radio buttons, one per factor, the chosen one checked. Keyboard: one Tab stop, on the chosen
+// factor; Left/Right (Up/Down) choose the factor before or after, Home/End the first or last,
+// and the focus goes with the choice. A click chooses too.
 Row {
     id: root
 
@@ -14,6 +15,8 @@ Row {
     property int halves: 2
     // The name of the chosen factor, "Amounts: ×{factor}".
     property string accessibleName
+    // The chosen factor's segment: the row's one Tab stop.
+    readonly property Item currentSegment: repeater.count > 0 && currentIndex >= 0 ? repeater.itemAt(currentIndex) : null
 
     signal chosen(int halves)
 
@@ -29,10 +32,15 @@ Row {
 
     readonly property int currentIndex: indexOfHalves(halves)
 
-    // Chooses the factor at `index`; nothing past the ends.
+    // Chooses the factor at `index`; nothing past the ends. The keyboard focus follows the
+    // choice once the owner has taken it.
     function choose(index) {
-        if (index >= 0 && index < choices.length)
-            root.chosen(choices[index].halves)
+        if (index < 0 || index >= choices.length)
+            return
+        const hadFocus = segments.activeFocusInside()
+        root.chosen(choices[index].halves)
+        if (hadFocus)
+            Qt.callLater(() => { if (root.currentSegment) root.currentSegment.forceActiveFocus(Qt.TabFocusReason) })
     }
 
     Text {
@@ -48,12 +56,18 @@ Row {
         objectName: "amountsSegments"
         width: inner.width
         height: 32
-        activeFocusOnTab: true
-        Accessible.role: Accessible.RadioButton
-        Accessible.name: root.accessibleName
-        Accessible.checkable: true
-        Accessible.checked: true
+        Accessible.role: Accessible.Grouping
+        Accessible.ignored: !visible
+        Accessible.name: "Amounts"
         Accessible.description: "Arrow keys choose the factor."
+
+        function activeFocusInside() {
+            for (let i = 0; i < repeater.count; ++i) {
+                if (repeater.itemAt(i).activeFocus)
+                    return true
+            }
+            return false
+        }
 
         Keys.onLeftPressed: root.choose(root.currentIndex - 1)
         Keys.onUpPressed: root.choose(root.currentIndex - 1)
@@ -74,9 +88,12 @@ Row {
             height: parent.height
 
             Repeater {
+                id: repeater
                 model: root.choices
 
-                T.AbstractButton {
+                // A radio button whose checked state follows the owner's choice: a click only
+                // reports it.
+                T.RadioButton {
                     id: segment
 
                     required property var modelData
@@ -90,15 +107,17 @@ Row {
                     width: 44
                     height: segments.height
                     text: modelData.label
-                    // The row is the one Tab stop; a segment is only clicked.
-                    focusPolicy: Qt.NoFocus
+                    // The chosen segment is the row's one Tab stop; the others are only clicked.
+                    focusPolicy: selected || activeFocus ? Qt.StrongFocus : Qt.NoFocus
                     hoverEnabled: true
+                    checkable: false
+                    autoExclusive: false
+                    checked: selected
+                    indicator: null
 
                     onClicked: root.choose(index)
-                    Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.name
-                    Accessible.checkable: true
-                    Accessible.checked: selected
+                    Accessible.ignored: !visible
 
                     ToolTipLoader { hovered: segment.hovered; text: segment.modelData.name }
 
@@ -127,13 +146,13 @@ Row {
                             color: segment.contentColor
                             hovered: segment.hovered
                             pressed: segment.down
-                            focused: segments.activeFocus && segment.selected
+                            focused: segment.activeFocus
                         }
                         // The row's keyboard focus is shown on the chosen factor.
                         FocusRing {
                             control: segment
                             controlRadius: segment.first || segment.last ? height / 2 : 0
-                            shown: segments.activeFocus && segment.selected
+                            shown: segment.activeFocus
                         }
                     }
 

@@ -109,6 +109,7 @@ FocusScope {
                         height: Math.max(Metrics.touchTarget + 8, bannerText.implicitHeight + 16)
                         color: Theme.errorContainer
                         Accessible.role: Accessible.Grouping
+                        Accessible.ignored: !visible
                         Accessible.name: bannerText.text
 
                         Icon {
@@ -210,8 +211,9 @@ FocusScope {
                 keyNavigationEnabled: false
                 clip: true
                 model: cook.stepCount
-                Accessible.role: Accessible.PageTabList
-                Accessible.name: cook.progressText
+                // No role for screen readers: a focus scope with one would read as focused
+                // together with the control inside that has the focus. The progress bar and
+                // each page's heading say which step this is.
 
                 onMovementEnded: cook.settle(Math.round((contentX - originX) / width))
                 // A new width moves every page, and the view lays its pages out afresh later:
@@ -268,6 +270,7 @@ FocusScope {
                             font: Metrics.titleMedium
                             color: Theme.primary
                             Accessible.role: Accessible.Heading
+                            Accessible.ignored: !visible
                             Accessible.name: text
                         }
                         Item { width: 1; height: 12 }
@@ -280,6 +283,7 @@ FocusScope {
                             color: Theme.onSurface
                             wrapMode: Text.Wrap
                             Accessible.role: Accessible.StaticText
+                            Accessible.ignored: !visible
                             Accessible.name: text
                         }
                         Item { width: 1; height: 32; visible: page.countdown !== null }

@@ -39,6 +39,7 @@ FocusScope {
                 font: Metrics.headlineSmall
                 color: Theme.onSurface
                 Accessible.role: Accessible.Heading
+                Accessible.ignored: !visible
                 Accessible.name: text
             }
             Text {
@@ -68,6 +69,7 @@ FocusScope {
                 subtitle: entry.license
                 trailingIconName: entry.open ? "expand_less" : "expand_more"
                 Accessible.role: Accessible.Button
+                Accessible.ignored: !visible
                 Accessible.description: entry.license + (entry.open ? ", expanded" : ", collapsed")
                 onClicked: entry.open = !entry.open
                 // The row focused by Tab or a click is the list's current one, so that Up and

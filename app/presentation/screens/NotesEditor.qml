@@ -39,6 +39,12 @@ Column {
             height: Math.min(Math.max(field.implicitHeight, 3 * lineMetrics.height + field.topPadding + field.bottomPadding),
                              8 * lineMetrics.height + field.topPadding + field.bottomPadding)
             clip: true
+            // Only the field's frame: a nameless panel, and a focus scope that would read as
+            // focused together with the field.
+            Accessible.ignored: true
+            // The kit's scroll bars, which leave the accessibility tree while hidden.
+            Basic.ScrollBar.vertical: AppScrollBar {}
+            Basic.ScrollBar.horizontal: AppScrollBar {}
 
             Basic.TextArea {
                 id: field
@@ -56,6 +62,7 @@ Column {
                 bottomPadding: 12
                 inputMethodHints: Qt.ImhMultiLine
                 Accessible.role: Accessible.EditableText
+                Accessible.ignored: !visible
                 Accessible.name: "My notes"
                 Accessible.description: placeholderText
                 // Tab leaves the field rather than typing a tab, to "Save note" or, while there

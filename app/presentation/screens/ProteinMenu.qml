@@ -4,7 +4,7 @@ import Brothwell
 // The protein filter: a chip showing the choice ("Any protein" or the protein) that opens a
 // menu of "Any protein" and the proteins given, the current choice checked. `chosen(protein)`
 // reports the choice, "" for any protein.
-FilterChip {
+AssistChip {
     id: root
 
     property var proteins: []
@@ -15,9 +15,7 @@ FilterChip {
     text: current === "" ? "Any protein" : current
     iconName: "restaurant"
     selected: current !== ""
-    showCheckmark: false
-    // A menu button, not a choice of its own: no check state for screen readers.
-    checkable: false
+    labelColor: selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
     toolTip: "Protein"
     // The tooltip would lie over the menu's first item.
     toolTipEnabled: !(menuLoader.item && menuLoader.item.visible)
@@ -47,12 +45,11 @@ FilterChip {
 
             Repeater {
                 model: [""].concat(root.proteins)
-                delegate: PopupMenuItem {
+                delegate: PopupMenuChoice {
                     required property string modelData
                     text: modelData === "" ? "Any protein" : modelData
-                    choice: true
                     chosen: modelData === root.current
-                    onTriggered: root.chosen(modelData)
+                    onTriggered: { root.chosen(modelData); root.menu().close() }
                 }
             }
         }

@@ -32,6 +32,8 @@ FocusScope {
             iconName: "favorite_border"
             selectedIconName: "favorite"
             toolTip: detailState.favorite ? "Remove from favorites" : "Save to favorites"
+            // A toggle named for the recipe: checked while it is a favourite.
+            accessibleName: detailState.favorite ? S.removeFromFavorites(detailState.name) : S.saveToFavorites(detailState.name)
             onClicked: detailState.toggleFavorite()
         }
     }

@@ -56,6 +56,7 @@ Column {
         objectName: "steps"
         width: root.width
         Accessible.role: Accessible.List
+        Accessible.ignored: !visible
         Repeater {
             model: root.detail.steps
             StepTile {

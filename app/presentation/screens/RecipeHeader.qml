@@ -19,6 +19,7 @@ Column {
         color: Theme.onSurface
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
+        Accessible.ignored: !visible
         Accessible.name: text
     }
 
@@ -65,6 +66,7 @@ Column {
             focusPolicy: Qt.StrongFocus
             hoverEnabled: true
             Accessible.role: Accessible.Link
+            Accessible.ignored: !visible
             Accessible.name: root.detail.sauceName + ". Master sauce · View sauce recipe"
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

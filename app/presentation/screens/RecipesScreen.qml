@@ -104,7 +104,6 @@ FocusScope {
                     required property string modelData
                     required property int index
                     text: modelData
-                    exclusive: true
                     selected: index === 0 ? screenState.style === "" : screenState.style === modelData
                     onClicked: index === 0 ? screenState.chooseStyle("") : screenState.chooseStyle(modelData)
                 }
@@ -146,6 +145,7 @@ FocusScope {
                     color: Theme.onSurfaceVariant
                     // A status: screen readers hear the new count once it settles.
                     Accessible.role: Accessible.StatusBar
+                    Accessible.ignored: !visible
                     Accessible.name: countRegion.announcedText
                     LiveRegion {
                         id: countRegion

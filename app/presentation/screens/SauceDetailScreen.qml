@@ -59,6 +59,7 @@ FocusScope {
                         color: Theme.onSurface
                         wrapMode: Text.Wrap
                         Accessible.role: Accessible.Heading
+                        Accessible.ignored: !visible
                         Accessible.name: text
                     }
                     InfoChip {

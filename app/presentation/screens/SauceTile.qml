@@ -26,6 +26,7 @@ T.AbstractButton {
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: name
     Accessible.description: subtitle
 

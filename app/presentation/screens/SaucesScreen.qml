@@ -78,7 +78,6 @@ FocusScope {
                         required property string modelData
                         required property int index
                         text: modelData
-                        exclusive: true
                         selected: index === 0 ? screenState.type === "" : screenState.type === modelData
                         onClicked: screenState.chooseType(index === 0 ? "" : modelData)
                         onActiveFocusChanged: if (activeFocus) { chips.positionViewAtIndex(index, ListView.Contain); grid.positionViewAtBeginning() }

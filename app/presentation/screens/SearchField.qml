@@ -28,6 +28,7 @@ TextInput {
     inputMethodHints: Qt.ImhNoPredictiveText
     EnterKey.type: Qt.EnterKeySearch
     Accessible.role: Accessible.EditableText
+    Accessible.ignored: !visible
     Accessible.name: "Search recipes"
     Accessible.description: placeholderText
 

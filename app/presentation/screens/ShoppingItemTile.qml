@@ -5,7 +5,10 @@ import Brothwell
 // One line of the shopping list: a checkbox, the text (struck through once ticked) and where
 // it came from. Clicking or Space ticks it; swiping it from the end side towards the start,
 // or Delete, removes it.
-T.SwipeDelegate {
+// A check delegate rather than Qt's swipe delegate, so that screen readers read a check box,
+// checked once ticked (Qt 6.4 takes a control's role from its type and reads a swipe delegate
+// as a list item); the swipe is the tile's own.
+T.CheckDelegate {
     id: root
 
     property string itemText
@@ -17,6 +20,9 @@ T.SwipeDelegate {
     signal removeRequested(bool byKey)
 
     readonly property string subtitle: source !== "" ? source : "Added by you"
+    // How far the tile has moved towards the start (0 or less): a swipe past half its width
+    // removes the line.
+    property real swipeOffset: 0
 
     implicitHeight: 72
     leftPadding: 16
@@ -27,50 +33,88 @@ T.SwipeDelegate {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     text: itemText
+    indicator: null
+    // The checked state follows `done`; a click only asks for the change.
+    checkable: false
+    checked: done
 
     onClicked: root.toggleRequested()
     Keys.onDeletePressed: root.removeRequested(true)
     Keys.onReturnPressed: root.toggleRequested()
     Keys.onEnterPressed: root.toggleRequested()
-    swipe.onCompleted: root.removeRequested(false)
 
-    Accessible.role: Accessible.CheckBox
+    Accessible.ignored: !visible
     Accessible.name: itemText
     Accessible.description: subtitle
-    Accessible.checkable: true
-    Accessible.checked: done
 
-    // Uncovered while the tile moves towards the start.
-    swipe.right: Rectangle {
-        objectName: "removeBehind"
-        width: root.width
-        height: root.height
-        anchors.right: parent.right
-        color: Theme.errorContainer
-        Icon {
-            anchors.right: parent.right
-            anchors.rightMargin: 24
-            anchors.verticalCenter: parent.verticalCenter
-            name: "delete"
-            color: Theme.onErrorContainer
+    DragHandler {
+        id: swipe
+        target: null
+        yAxis.enabled: false
+        onTranslationChanged: if (active) root.swipeOffset = Math.min(0, translation.x)
+        onActiveChanged: {
+            if (active)
+                return
+            if (root.swipeOffset < -root.width / 2) {
+                away.restart()
+            } else {
+                back.restart()
+            }
         }
     }
+    NumberAnimation {
+        id: away
+        target: root
+        property: "swipeOffset"
+        to: -root.width
+        duration: Motion.fast
+        onFinished: root.removeRequested(false)
+    }
+    NumberAnimation {
+        id: back
+        target: root
+        property: "swipeOffset"
+        to: 0
+        duration: Motion.fast
+        easing.type: Easing.OutCubic
+    }
 
-    background: Rectangle {
-        color: Theme.background
-        StateLayer {
-            hovered: root.hovered
-            pressed: root.down
-            focused: root.visualFocus
+    background: Item {
+        clip: true
+        // Uncovered while the tile moves towards the start.
+        Rectangle {
+            objectName: "removeBehind"
+            anchors.fill: parent
+            visible: root.swipeOffset < 0
+            color: Theme.errorContainer
+            Icon {
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: parent.verticalCenter
+                name: "delete"
+                color: Theme.onErrorContainer
+            }
         }
-        FocusRing {
-            control: root
-            anchors.margins: 2
+        Rectangle {
+            x: root.swipeOffset
+            width: parent.width
+            height: parent.height
+            color: Theme.background
+            StateLayer {
+                hovered: root.hovered
+                pressed: root.down
+                focused: root.visualFocus
+            }
+            FocusRing {
+                control: root
+                anchors.margins: 2
+            }
         }
     }
 
     contentItem: Item {
         implicitHeight: column.implicitHeight
+        transform: Translate { x: root.swipeOffset }
         CheckBoxIndicator {
             id: box
             anchors.left: parent.left

@@ -84,6 +84,7 @@ FocusScope {
             font: Metrics.labelLarge
             color: Theme.onSurfaceVariant
             Accessible.role: Accessible.StaticText
+            Accessible.ignored: !visible
             Accessible.name: text
         }
 

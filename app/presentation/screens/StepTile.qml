@@ -25,6 +25,7 @@ Item {
 
     implicitHeight: Math.max(disc.height, column.implicitHeight) + 16
     Accessible.role: Accessible.ListItem
+    Accessible.ignored: !visible
     Accessible.name: S.stepNumber(number) + " " + text
 
     Rectangle {
@@ -61,10 +62,9 @@ Item {
             Accessible.ignored: true
         }
 
-        FilterChip {
+        AssistChip {
             objectName: "stepTimerChip"
             visible: root.timerSeconds > 0
-            showCheckmark: false
             iconName: "timer"
             text: S.timerFor(root.timerLabel)
             toolTip: "Start a countdown for this step"

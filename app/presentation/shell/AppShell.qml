@@ -45,6 +45,7 @@ FocusScope {
             color: "transparent"
             backdrop: Theme.surface
             Accessible.role: Accessible.Graphic
+            Accessible.ignored: !visible
             Accessible.name: "Brothwell"
             Image {
                 anchors.fill: parent
