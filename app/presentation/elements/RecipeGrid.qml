@@ -26,6 +26,8 @@ GridView {
     cellWidth: GridMetrics.cellWidth(innerWidth)
     cellHeight: GridMetrics.cellHeight(innerWidth)
     boundsBehavior: Flickable.StopAtBounds
+    // Rows below the view stay out of the room left for a message.
+    clip: true
     // Rows below the view are built ahead for smooth scrolling, but only once the window has
     // shown a frame with the grid: the rows on screen come first.
     cacheBuffer: buildAhead ? 400 : 0
@@ -84,6 +86,17 @@ GridView {
     function focusRow(row, onHeart) { forceLayout(); const cell = count > 0 ? itemAtIndex(Math.min(row, count - 1)) : null; if (cell) cell.focusCard(onHeart); else focusLeftEmpty() }
     // The focused card left and none is left to take the focus: the screen places it.
     signal focusLeftEmpty()
+
+    // Focus given to the grid as a whole (its screen shown again after the page above it went)
+    // lands on the card last focused. That card may have left meanwhile (a favourite removed on
+    // its page): the card now in its place takes it, or the screen when none is left.
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(placeFocus)
+    function placeFocus() {
+        const item = Window.activeFocusItem
+        if (!activeFocus || focusedRow < 0 || (item !== root && item !== null && item.visible))
+            return
+        focusRow(focusedRow)
+    }
 
     header: Item {
         width: root.innerWidth

@@ -17,8 +17,8 @@ void FocusStack::setWindow(QQuickWindow *window) {
     disconnect(m_connection);
     m_window = window;
     if (window)
-        m_connection = connect(window, &QQuickWindow::activeFocusItemChanged, this,
-                               &FocusStack::focusMoved);
+        m_connection =
+            connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusStack::focusMoved);
     emit windowChanged();
 }
 
@@ -58,11 +58,11 @@ QQuickItem *FocusStack::remembered(QQuickItem *layer) const {
     return canTakeFocus(item) ? item : nullptr;
 }
 
-bool FocusStack::restore(QQuickItem *layer) const {
+bool FocusStack::restore(QQuickItem *layer, int reason) const {
     QQuickItem *item = remembered(layer);
     if (!item)
         return false;
-    item->forceActiveFocus(Qt::OtherFocusReason);
+    item->forceActiveFocus(Qt::FocusReason(reason));
     return true;
 }
 

@@ -59,8 +59,25 @@ FocusScope {
             objectName: "cookView"
             focus: true
             // The step text grows with the window (24 pixels at least, 36 at 1280 x 800) and
-            // its column with it, about 26 ems, so that lines stay comfortable to read.
-            readonly property real stepPixelSize: Math.round(Math.max(24, Math.min(44, pager.width / 36, pager.height / 16)))
+            // its column with it, about 26 ems, so that lines stay comfortable to read. The
+            // height is the room between the bars, whether banners and running timers take
+            // part of it or not: the text keeps its size and place when they come and go.
+            readonly property real stepPixelSize: Math.round(Math.max(24, Math.min(44, pager.width / 36,
+                (height - bar.height - progress.height - bottomBar.height) / 16)))
+
+            // The banner's buttons go with their banner: the focus they had moves on to the first
+            // control of the step then shown (once the pager has got there), else to the page.
+            property bool focusStepPending: false
+            function focusStepLater() { focusStepPending = true; Qt.callLater(focusStep) }
+            function focusStep() {
+                if (!focusStepPending || move.running)
+                    return
+                focusStepPending = false
+                const page = pager.itemAtIndex(cook.currentStep)
+                const first = page ? page.firstControl() : null
+                if (first) first.forceActiveFocus(Qt.TabFocusReason)
+                else view.forceActiveFocus(Qt.TabFocusReason)
+            }
             // The keys work at once, however the page was reached.
             Component.onCompleted: forceActiveFocus()
 
@@ -134,7 +151,7 @@ FocusScope {
                             focusPolicy: Qt.TabFocus
                             contentColor: Theme.onErrorContainer
                             text: S.goToStep(banner.modelData + 1)
-                            onClicked: cook.goTo(banner.modelData)
+                            onClicked: { const had = activeFocus; const page = view; cook.goTo(banner.modelData); if (had) page.focusStepLater() }
                         }
                         IconButton {
                             id: dismiss
@@ -144,7 +161,8 @@ FocusScope {
                             iconName: "close"
                             iconColor: Theme.onErrorContainer
                             toolTip: "Dismiss"
-                            onClicked: cook.dismissTimeUp(banner.modelData)
+                            // The banner, and this button with it, is gone once dismissed.
+                            onClicked: { const had = activeFocus; const page = view; cook.dismissTimeUp(banner.modelData); if (had) page.focusStepLater() }
                         }
                     }
                 }
@@ -203,7 +221,7 @@ FocusScope {
                     move.start()
                 }
 
-                anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: strip.visible ? 8 : 0; bottom: bottomBar.top }
+                anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: strip.visible ? 8 : 0; bottom: bottomBar.top; bottomMargin: MessageArea.room }
                 orientation: ListView.Horizontal
                 snapMode: ListView.SnapOneItem
                 boundsBehavior: Flickable.StopAtBounds
@@ -229,7 +247,7 @@ FocusScope {
                     property: "contentX"
                     duration: Motion.standard
                     easing.type: Easing.OutCubic
-                    onFinished: cook.settle(pager.moveTarget)
+                    onFinished: { cook.settle(pager.moveTarget); view.focusStep() }
                 }
 
                 delegate: Flickable {
@@ -237,6 +255,14 @@ FocusScope {
 
                     required property int index
                     readonly property QtObject countdown: cook.timerFor(index)
+
+                    // The first control of the step, or null when it has none.
+                    function firstControl() {
+                        const next = column.nextItemInFocusChain(true)
+                        for (let it = next; it; it = it.parent)
+                            if (it === column) return next
+                        return null
+                    }
 
                     objectName: "stepPage"
                     // Only a page in the pager's view shows its content, so the pages beside it

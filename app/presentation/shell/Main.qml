@@ -30,7 +30,7 @@ Window {
             // Kept alive under stacked pages, which hide it.
             visible: Router.depth === 0
             enabled: visible
-            onVisibleChanged: if (visible && !windowFocus.restore(shell)) shell.forceActiveFocus()
+            onVisibleChanged: if (visible && !windowFocus.restore(shell, InputMode.focusReason())) shell.forceActiveFocus(InputMode.focusReason())
         }
 
         Repeater {
@@ -125,6 +125,9 @@ Window {
         onActivated: Router.back()
     }
 
+    // Built with the window, so that it knows from the first key press whether the keyboard is in use.
+    readonly property bool keyboardInUse: InputMode.keyboard
+
     // Each layer remembers its last focused control, to give the focus back to it.
     FocusStack {
         id: windowFocus
@@ -136,6 +139,13 @@ Window {
         id: focusScroller
         window: window
         margin: snackbar.showing ? snackbar.height + snackbar.bottomMargin + 8 : 16
+    }
+
+    // Page bodies leave the message's band free: the bar with the gaps above and below it.
+    Binding {
+        target: MessageArea
+        property: "room"
+        value: snackbar.showing ? snackbar.height + 24 : 0
     }
 
     Snackbar {
