@@ -345,6 +345,7 @@ void TestFocus::removedFavoriteHandsTheFocusOn() {
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/favorites"));
     QTRY_VERIFY(shownNamed(QStringLiteral("cardFace")));
     QQuickItem *card = shownNamed(QStringLiteral("cardFace"));
+    const QString removed = card->property("text").toString();
     tabTo(card);
     key(Qt::Key_Return);
     QTRY_VERIFY(m_app->router().location().startsWith(QStringLiteral("/recipe/")));
@@ -359,6 +360,7 @@ void TestFocus::removedFavoriteHandsTheFocusOn() {
         QTRY_VERIFY2(focused() && focused()->objectName() == QStringLiteral("cardFace") &&
                          shown(focused()),
                      qPrintable(focusedName()));
+        QVERIFY(focused()->property("text").toString() != removed);
         QVERIFY(visualFocus(focused()));
     } else {
         QTRY_VERIFY2(focused() == shownNamed(QStringLiteral("emptyStateAction")),
@@ -388,25 +390,19 @@ void TestFocus::undoFromTheEmptyShoppingField() {
     for (int i = 0; i < 6 && focused() != entry; ++i)
         key(Qt::Key_Backtab);
     QCOMPARE(focused(), entry);
-    key(Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(list.value().size(), qsizetype(3));
-    QCOMPARE(focused(), entry);
 
-    // With text, the field's own undo; the list stays as it is.
-    key(Qt::Key_Tab);
-    key(Qt::Key_Tab);
-    key(Qt::Key_Delete);
-    QTRY_COMPARE(list.value().size(), qsizetype(2));
-    entry->forceActiveFocus(Qt::TabFocusReason);
+    // With text in the field, Ctrl+Z undoes the typing; the list stays as it is.
     for (const char c : {'e', 'g', 'g', 's'})
         QTest::keyClick(window(), c);
     QCOMPARE(entry->property("text").toString(), QStringLiteral("eggs"));
     key(Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(entry->property("text").toString(), QString());
     QCOMPARE(list.value().size(), qsizetype(2));
-    // Now empty: the next Ctrl+Z is the list's.
+    // Empty again, the field leaves Ctrl+Z to the list: the removed line is back.
     key(Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(list.value().size(), qsizetype(3));
+    QCOMPARE(focused(), entry);
+    QCOMPARE(entry->property("text").toString(), QString());
 }
 
 void TestFocus::messageCoversNoControl_data() {

@@ -130,7 +130,9 @@ GridView {
         // A removed cell's index is already -1 when it hears of the removal: the row it had
         // is kept while it holds the focus.
         readonly property bool focused: card.activeFocus
-        onFocusedChanged: if (focused) root.focusedRow = index
+        // A cell already removed from the model (its card given the focus back after the page
+        // above went) hands it on to the card now in its row.
+        onFocusedChanged: if (focused) { if (index >= 0) root.focusedRow = index; else root.refocusRow(root.focusedRow, card.heartFocused) }
         onIndexChanged: if (focused && index >= 0) root.focusedRow = index
         GridView.onRemove: if (focused) root.refocusRow(root.focusedRow, card.heartFocused)
 
