@@ -24,7 +24,9 @@ Popup {
     readonly property FocusReturn focusReturn: FocusReturn {}
     onAboutToShow: focusReturn.remember(parent ? parent.Window.activeFocusItem : null)
     onClosed: { PrintDialogHost.cancel(); focusReturn.giveBack() }
-    onOpened: printerBox.forceActiveFocus(InputMode.focusReason())
+    // The box may have the focus already, given by the popup as it opened: its reason (which
+    // decides the focus ring) is set as well.
+    onOpened: { printerBox.forceActiveFocus(InputMode.focusReason()); printerBox.focusReason = InputMode.focusReason() }
 
     palette.base: Theme.surfaceContainerHighest
     palette.text: Theme.onSurface
@@ -76,9 +78,22 @@ Popup {
                 model: PrintDialogHost.destinations
                 font: Metrics.bodyLarge
                 Accessible.name: "Destination"
-                // Enter opens the list, as Space does; in the open list it chooses.
-                Keys.onReturnPressed: (event) => { if (popup.visible) event.accepted = false; else popup.open() }
-                Keys.onEnterPressed: (event) => { if (popup.visible) event.accepted = false; else popup.open() }
+                // Enter opens the list, as Space does; in the open list it chooses. The box closes
+                // its list when Enter is released, so the list opens on the release too.
+                property bool openOnRelease: false
+                Keys.onPressed: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !popup.visible) {
+                        openOnRelease = true
+                        event.accepted = true
+                    }
+                }
+                Keys.onReleased: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openOnRelease) {
+                        openOnRelease = false
+                        popup.open()
+                        event.accepted = true
+                    }
+                }
 
                 contentItem: Text {
                     leftPadding: 16
