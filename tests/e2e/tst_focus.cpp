@@ -61,6 +61,8 @@ private slots:
     void removedFavoriteHandsTheFocusOn_data();
     void removedFavoriteHandsTheFocusOn();
     void undoFromTheEmptyShoppingField();
+    void sectionHeadingShowsWithItsControl_data();
+    void sectionHeadingShowsWithItsControl();
     void messageCoversNoControl_data();
     void messageCoversNoControl();
 
@@ -403,6 +405,56 @@ void TestFocus::undoFromTheEmptyShoppingField() {
     QTRY_COMPARE(list.value().size(), qsizetype(3));
     QCOMPARE(focused(), entry);
     QCOMPARE(entry->property("text").toString(), QString());
+}
+
+void TestFocus::sectionHeadingShowsWithItsControl_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("600") << 600;
+    QTest::newRow("1280") << 1280;
+}
+
+// Tab coming back up to "Amounts" brings the "Ingredients" heading above it into view too.
+void TestFocus::sectionHeadingShowsWithItsControl() {
+    QFETCH(int, width);
+    start();
+    window()->resize(width, 600);
+    QTRY_COMPARE(window()->width(), width);
+    m_app->router().open(QStringLiteral("/recipe/1"));
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = shownNamed(QStringLiteral("recipeDetail"))));
+    QQuickItem *amounts = find([](QQuickItem *i) {
+                              return i->objectName() == QStringLiteral("amountsControl");
+                          }).value(0);
+    QVERIFY(amounts);
+    // Down past Amounts, to the page's end, then back up by Shift+Tab until it has the focus.
+    const auto inAmounts = [&] {
+        for (QQuickItem *it = focused(); it; it = it->parentItem())
+            if (it == amounts)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 40 && !inAmounts(); ++i)
+        key(Qt::Key_Tab);
+    QVERIFY(inAmounts());
+    for (int i = 0; i < 8 && inAmounts(); ++i)
+        key(Qt::Key_Tab);
+    page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
+    for (int i = 0; i < 60 && !inAmounts(); ++i)
+        key(Qt::Key_Backtab);
+    QVERIFY(inAmounts());
+    QTest::qWait(300);
+    QQuickItem *heading = find([](QQuickItem *i) {
+                              return i->objectName() == QStringLiteral("ingredientsTitle");
+                          }).value(0);
+    QVERIFY(heading);
+    const QRectF view = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    const QRectF title = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height()));
+    QVERIFY2(
+        view.contains(title),
+        qPrintable(QStringLiteral("heading at %1, view from %2").arg(title.top()).arg(view.top())));
+    const QRectF control =
+        focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
+    QVERIFY(view.contains(control));
 }
 
 void TestFocus::messageCoversNoControl_data() {
