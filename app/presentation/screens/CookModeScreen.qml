@@ -65,6 +65,27 @@ FocusScope {
             readonly property real stepPixelSize: Math.round(Math.max(24, Math.min(44, pager.width / 36,
                 (height - bar.height - progress.height - bottomBar.height) / 16)))
 
+            // The ingredients sheet opens to 60 % of the height, unless its top edge would cut
+            // through the shown step's clock and leave its digits peeking above it: then it stops
+            // below the clock, or rises above it where that is the smaller move.
+            function sheetFraction() {
+                const usual = 0.6
+                const page = pager.itemAtIndex(cook.currentStep)
+                const clock = page ? page.clockArea() : null
+                const height = view.height
+                if (clock === null || !clock.visible || height <= 0)
+                    return usual
+                const top = clock.mapToItem(view, 0, 0).y
+                const bottom = top + clock.height
+                const edge = height * (1 - usual)
+                // Out of sight (scrolled away, or under the bars), or clear of the edge.
+                if (bottom <= pager.y || top >= pager.y + pager.height || edge <= top - 8 || edge >= bottom + 8)
+                    return usual
+                const below = (height - bottom - 16) / height
+                const above = (height - top + 16) / height
+                return above - usual < usual - below && above <= sheet.maxFraction || below < 0.3 ? Math.min(above, sheet.maxFraction) : below
+            }
+
             // The banner's buttons go with their banner: the focus they had moves on to the first
             // control of the step then shown (once the pager has got there), else to the page.
             property bool focusStepPending: false
@@ -97,7 +118,7 @@ FocusScope {
                     focusPolicy: Qt.TabFocus
                     iconName: "list"
                     text: "Ingredients"
-                    onClicked: sheet.open()
+                    onClicked: { sheet.openFraction = view.sheetFraction(); sheet.open() }
                 }
             }
 
@@ -256,6 +277,9 @@ FocusScope {
                     required property int index
                     readonly property QtObject countdown: cook.timerFor(index)
 
+                    // The area of the step's clock, or null when the step has no countdown.
+                    function clockArea() { return countdownLoader.item ? countdownLoader.item.clockArea : null }
+
                     // The first control of the step, or null when it has none.
                     function firstControl() {
                         const next = column.nextItemInFocusChain(true)
@@ -309,6 +333,7 @@ FocusScope {
                         }
                         Item { width: 1; height: 32; visible: page.countdown !== null }
                         Loader {
+                            id: countdownLoader
                             objectName: "stepCountdown"
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(parent.width, implicitWidth)
