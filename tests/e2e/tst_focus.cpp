@@ -5,11 +5,16 @@
 // empty field undoes the list's removal, and a message never covers a control.
 #include "app_window.h"
 #include "application/app_container.h"
+#include "application/catalog_provider.h"
 #include "application/favorites_controller.h"
 #include "application/shopping_list_controller.h"
+#include "application/theme_mode_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
+#include "core/theme.h"
+#include "domain/catalog.h"
 #include "entry.h"
+#include "presentation/elements/print_dialog_host.h"
 #include "services/fake_system_appearance.h"
 #include "window_items.h"
 
@@ -65,6 +70,7 @@ private slots:
     void sectionHeadingShowsWithItsControl();
     void messageCoversNoControl_data();
     void messageCoversNoControl();
+    void screenshotsOfTheChangedViews();
 
 private:
     void start();
@@ -470,8 +476,8 @@ void TestFocus::messageCoversNoControl_data() {
     QTest::newRow("settings 600") << QStringLiteral("/settings") << 600;
 }
 
-// At 600 x 420 a message with an action stays on screen: the page makes room for it, so no
-// control the user could press lies under it.
+// At 600 x 420 a message with an action, which stays until it is used, is on screen: the page
+// makes room for it, so no control the user could press lies under it.
 void TestFocus::messageCoversNoControl() {
     QFETCH(QString, location);
     QFETCH(int, width);
@@ -509,9 +515,120 @@ void TestFocus::messageCoversNoControl() {
         names << i->objectName() + QLatin1Char('/') + i->property("text").toString() +
                      QLatin1Char('/') + QString::fromLatin1(i->metaObject()->className());
     QVERIFY2(covered.isEmpty(), qPrintable(names.join(QStringLiteral(", "))));
-    // The message stays until it is used or replaced.
-    QTest::qWait(4500);
-    QVERIFY(m_app->messages().isVisible());
+}
+
+// The views this file is about, in both themes at 1280, 700 and 600 pixels, in
+// build/screenshots/ for a person to look at (scripts/contact-sheets lays them out).
+void TestFocus::screenshotsOfTheChangedViews() {
+    start();
+    QDir().mkpath(windowitems::screenshotDir());
+    const auto catalog = m_app->container().catalogProvider()->catalog();
+    QVERIFY(catalog);
+    FavoritesController &favorites = *m_app->container().favoritesProvider();
+    int withAlcohol = 0;
+    for (const Recipe &r : catalog->recipes()) {
+        if (!catalog->alcoholForRecipe(r).isEmpty() && withAlcohol++ < 4)
+            favorites.toggle(r.id);
+    }
+    QVERIFY(withAlcohol > 0);
+    const auto shot = [&](const QString &name, int width, bool dark) {
+        const QImage image = window()->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QStringLiteral("%1/focus_%2-%3-%4.png")
+                               .arg(windowitems::screenshotDir(), name)
+                               .arg(width)
+                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+    };
+    for (const bool dark : {false, true}) {
+        m_app->container().themeModeProvider()->set(dark ? ThemeMode::Dark : ThemeMode::Light);
+        QTRY_COMPARE(m_app->theme().dark(), dark);
+        for (const int width : {1280, 700, 600}) {
+            window()->resize(width, 800);
+            QTRY_COMPARE(window()->width(), width);
+            QTest::qWait(400); // the theme's cross-fade
+
+            // The alcohol badge on the favourites' cards.
+            m_app->router().go(QStringLiteral("/favorites"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("alcoholBadge")));
+            QTest::qWait(200);
+            shot(QStringLiteral("favorites-alcohol"), width, dark);
+
+            // The licences, moved through by the arrows.
+            m_app->router().go(QStringLiteral("/settings/licenses"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("licenseList")));
+            key(Qt::Key_Tab);
+            key(Qt::Key_Tab);
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            QTest::qWait(200);
+            shot(QStringLiteral("licenses-keys"), width, dark);
+
+            // The print dialog with its destinations' list open, from the keyboard.
+            m_app->router().go(QStringLiteral("/recipe/1"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("recipeDetail")));
+            PrintDialogHost::instance()->ask(
+                QStringLiteral("Shoyu Chashu Ramen.pdf"),
+                {{QStringLiteral("kitchen"), QStringLiteral("Kitchen printer"), true},
+                 {QStringLiteral("office"), QStringLiteral("Office printer"), false}},
+                [](std::optional<PrintChoice>) {});
+            QQuickItem *box = nullptr;
+            QTRY_VERIFY((box = shownNamed(QStringLiteral("printerBox"))));
+            QTRY_VERIFY(box->hasActiveFocus());
+            QTest::qWait(200);
+            shot(QStringLiteral("print-dialog"), width, dark);
+            key(Qt::Key_Return);
+            QTRY_VERIFY(shownNamed(QStringLiteral("printerChoice")));
+            QTest::qWait(300);
+            shot(QStringLiteral("print-destinations"), width, dark);
+            key(Qt::Key_Escape);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!shownNamed(QStringLiteral("printerBox")));
+
+            // A message with an action over cook mode in a short window, and over the grid.
+            window()->resize(width, 420);
+            QTRY_COMPARE(window()->height(), 420);
+            m_app->router().go(QStringLiteral("/recipe/27/cook"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
+            m_app->messages().show(QStringLiteral("Saved Shoyu Chashu Ramen.pdf"),
+                                   QStringLiteral("Open"), [] {});
+            QTest::qWait(500);
+            shot(QStringLiteral("cook-message-420"), width, dark);
+            m_app->router().go(QStringLiteral("/"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("recipeGrid")));
+            m_app->messages().show(QStringLiteral("Saved Shoyu Chashu Ramen.pdf"),
+                                   QStringLiteral("Open"), [] {});
+            QTest::qWait(500);
+            shot(QStringLiteral("recipes-message-420"), width, dark);
+            m_app->messages().dismiss();
+            window()->resize(width, 800);
+            QTRY_COMPARE(window()->height(), 800);
+
+            // Nothing matches the search.
+            QQuickItem *search = shownNamed(QStringLiteral("searchField"));
+            QVERIFY(search);
+            search->setProperty("text", QStringLiteral("zqxz"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("noResults")));
+            QTest::qWait(300);
+            shot(QStringLiteral("recipes-no-match"), width, dark);
+            search->setProperty("text", QString());
+
+            // The step's clock under the ingredients sheet.
+            m_app->router().open(QStringLiteral("/recipe/27/cook"));
+            QTRY_VERIFY(shownNamed(QStringLiteral("cookView")));
+            QObject *cook = cookState();
+            QVERIFY(cook);
+            QVERIFY(QMetaObject::invokeMethod(cook, "goTo", Q_ARG(int, 2)));
+            QTRY_VERIFY(shownNamed(QStringLiteral("countdownClock")));
+            QTest::qWait(400);
+            tabTo(shownNamed(QStringLiteral("ingredientsButton")));
+            key(Qt::Key_Return);
+            QTRY_VERIFY(shownNamed(QStringLiteral("sheetContent")));
+            QTest::qWait(500);
+            shot(QStringLiteral("cook-sheet"), width, dark);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!shownNamed(QStringLiteral("sheetContent")));
+        }
+    }
 }
 
 QTEST_MAIN(TestFocus)

@@ -17,8 +17,8 @@ void FocusStack::setWindow(QQuickWindow *window) {
     disconnect(m_connection);
     m_window = window;
     if (window)
-        m_connection =
-            connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusStack::focusMoved);
+        m_connection = connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                               &FocusStack::focusMoved);
     emit windowChanged();
 }
 

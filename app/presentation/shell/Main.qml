@@ -134,11 +134,12 @@ Window {
         window: window
     }
 
-    // Whatever receives keyboard focus is scrolled into view, clear of the message.
+    // Whatever receives keyboard focus is scrolled into view; the page bodies end above the
+    // message, so it stays clear of it.
     FocusScroller {
         id: focusScroller
         window: window
-        margin: snackbar.showing ? snackbar.height + snackbar.bottomMargin + 8 : 16
+        margin: 16
     }
 
     // Page bodies leave the message's band free: the bar with the gaps above and below it.
@@ -157,8 +158,9 @@ Window {
         bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16
             : topKind === Router.Cook ? Metrics.cookBarHeight + 16 : 16
         fallbackFocus: () => Router.depth === 0 ? shell.forceActiveFocus() : pages.itemAt(Router.depth - 1).forceActiveFocus()
-        // A message that comes over the focused control moves it into sight.
-        onShowingChanged: if (showing && window.activeFocusItem) focusScroller.reveal(window.activeFocusItem)
+        // The page bodies make room for a message: the focused control stays in sight, once
+        // they have.
+        onShowingChanged: if (showing) Qt.callLater(() => { if (window.activeFocusItem) focusScroller.reveal(window.activeFocusItem) })
     }
 
     // Ctrl+1 to Ctrl+4: the four tabs, from anywhere.
