@@ -85,6 +85,9 @@ private:
         return items.isEmpty() ? nullptr : items.first();
     }
     [[nodiscard]] QQuickItem *focused() const { return window()->activeFocusItem(); }
+    [[nodiscard]] bool focusedIs(const char *qmlType) const {
+        return focused() && windowitems::isType(focused(), qmlType);
+    }
     [[nodiscard]] QString focusedName() const {
         return focused() ? focused()->objectName() + QLatin1Char(' ') +
                                QString::fromLatin1(focused()->metaObject()->className())
@@ -197,8 +200,7 @@ void TestFocus::licensesKeepTheFocusOnTheArrows() {
     QVERIFY(row);
     QVERIFY2(windowitems::isType(row, "ListRow"), qPrintable(focusedName()));
     key(Qt::Key_Down);
-    QVERIFY2(focused() && focused() != row && windowitems::isType(focused(), "ListRow"),
-             qPrintable(focusedName()));
+    QVERIFY2(focused() && focused() != row && focusedIs("ListRow"), qPrintable(focusedName()));
     QVERIFY(visualFocus(focused()));
     QVERIFY(shown(focused()));
     QQuickItem *next = focused();
@@ -209,7 +211,7 @@ void TestFocus::licensesKeepTheFocusOnTheArrows() {
 
     key(Qt::Key_End);
     QTRY_VERIFY(list->property("contentY").toDouble() > 0);
-    QVERIFY2(focused() && windowitems::isType(focused(), "ListRow"), qPrintable(focusedName()));
+    QVERIFY2(focusedIs("ListRow"), qPrintable(focusedName()));
     QVERIFY(shown(focused()));
     QCOMPARE(list->property("currentIndex").toInt(), list->property("count").toInt() - 1);
     key(Qt::Key_Home);
@@ -218,14 +220,11 @@ void TestFocus::licensesKeepTheFocusOnTheArrows() {
     const double top = list->property("contentY").toDouble();
     key(Qt::Key_PageDown);
     QTRY_VERIFY(list->property("contentY").toDouble() > top);
-    QVERIFY2(focused() && windowitems::isType(focused(), "ListRow") && shown(focused()),
-             qPrintable(focusedName()));
-    // Tab goes on from the row, not back to the start of the page.
+    QVERIFY2(focusedIs("ListRow") && shown(focused()), qPrintable(focusedName()));
+    // Tab goes on from the row to the next one, not back to the start of the page.
     QQuickItem *last = focused();
     key(Qt::Key_Tab);
-    QVERIFY(focused() != last);
-    QVERIFY2(focused() && focused()->objectName() != QStringLiteral("appBarBack"),
-             qPrintable(focusedName()));
+    QVERIFY2(focused() != last && focusedIs("ListRow"), qPrintable(focusedName()));
 }
 
 // Escape in cook mode: the default answer is filled and shows the keyboard focus; when the
@@ -391,8 +390,7 @@ void TestFocus::undoFromTheEmptyShoppingField() {
     entry->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
-    QTRY_VERIFY2(focused() && windowitems::isType(focused(), "ShoppingItemTile"),
-                 qPrintable(focusedName()));
+    QTRY_VERIFY2(focusedIs("ShoppingItemTile"), qPrintable(focusedName()));
     key(Qt::Key_Delete);
     QTRY_COMPARE(list.value().size(), qsizetype(2));
     for (int i = 0; i < 6 && focused() != entry; ++i)
@@ -520,6 +518,10 @@ void TestFocus::messageCoversNoControl() {
 // The views this file is about, in both themes at 1280, 700 and 600 pixels, in
 // build/screenshots/ for a person to look at (scripts/contact-sheets lays them out).
 void TestFocus::screenshotsOfTheChangedViews() {
+    // A CTest entry of its own runs it: in one process with the time's-up test, Qt 6.4 crashes
+    // on exit (in its font and scene-graph teardown), after every test has passed.
+    if (qEnvironmentVariableIsEmpty("BROTHWELL_FOCUS_SCREENSHOTS"))
+        QSKIP("run by tst_e2e_focus_screenshots");
     start();
     QDir().mkpath(windowitems::screenshotDir());
     const auto catalog = m_app->container().catalogProvider()->catalog();
