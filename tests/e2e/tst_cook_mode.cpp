@@ -389,7 +389,20 @@ void TestCookMode::cookThreeStepsWithKeysButtonsAndSheet() {
     QObject *sheet = this->sheet();
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->property("opened").toBool());
-    QCOMPARE(sheet->property("fraction").toReal(), 0.6);
+    // 60 % of the height, unless its top edge would cut through the step's clock.
+    const qreal fraction = sheet->property("fraction").toReal();
+    QVERIFY(fraction >= 0.3 && fraction <= 0.95);
+    if (QQuickItem *clock = shownNamed(QStringLiteral("countdownClock"))) {
+        const QRectF digits = clock->mapRectToScene(clock->boundingRect());
+        const qreal edge = m_app->window()->height() * (1 - fraction);
+        QVERIFY2(edge <= digits.top() || edge >= digits.bottom(),
+                 qPrintable(QStringLiteral("edge %1, clock %2 to %3")
+                                .arg(edge)
+                                .arg(digits.top())
+                                .arg(digits.bottom())));
+    } else {
+        QCOMPARE(fraction, 0.6);
+    }
     QVERIFY(shownWithText("", QStringLiteral("Contains alcohol: mirin, sake")) ||
             !find([](QQuickItem *i) {
                  return i->objectName() == QStringLiteral("alcoholWarningTitle") && shown(i) &&

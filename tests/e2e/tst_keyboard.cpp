@@ -229,7 +229,7 @@ void TestKeyboard::tabShortcuts() {
     QCOMPARE(m_app->router().depth(), 0);
 }
 
-// Cook mode's new views in both themes at 1280 and 600 pixels, in build/screenshots/ for a
+// Cook mode's new views in both themes at 1280, 700 and 600 pixels, in build/screenshots/ for a
 // person to look at: the "Time's up" banner with the strip, the leave question, the sheet.
 void TestKeyboard::cookModeScreenshots() {
     start();
@@ -262,7 +262,7 @@ void TestKeyboard::cookModeScreenshots() {
     for (const bool dark : {false, true}) {
         m_app->container().themeModeProvider()->set(dark ? ThemeMode::Dark : ThemeMode::Light);
         QTRY_COMPARE(m_app->theme().dark(), dark);
-        for (const int width : {1280, 600}) {
+        for (const int width : {1280, 700, 600}) {
             m_app->window()->resize(width, 800);
             QTRY_COMPARE(m_app->window()->width(), width);
             const QString suffix = QStringLiteral("%1-%2").arg(width).arg(dark ? "dark" : "light");

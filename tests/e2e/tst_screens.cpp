@@ -1,6 +1,6 @@
 // Drives the shopping list, sauces, sauce detail, favourites, settings and licence screens of
 // the real application window under a real X server (xvfb-run) with key and mouse events, and
-// saves a screenshot of every screen in both themes at 1280, 900 and 600 pixels wide into
+// saves a screenshot of every screen in both themes at 1280, 700 and 600 pixels wide into
 // build/screenshots/.
 #include "application/app_container.h"
 #include "application/catalog_provider.h"
@@ -737,7 +737,7 @@ void TestScreens::screenshotsOfEveryScreen() {
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         m_app->container().themeModeProvider()->set(mode);
         QTRY_COMPARE(m_app->theme().dark(), mode == ThemeMode::Dark);
-        for (const int width : {1280, 900, 600}) {
+        for (const int width : {1280, 700, 600}) {
             window()->resize(width, 800);
             QTRY_COMPARE(window()->width(), width);
             for (const Shot &shot : shots) {

@@ -9,6 +9,8 @@ Item {
     id: testRoot
     width: 800
     height: 600
+    // Watching the input from the start, as the window does.
+    readonly property bool keyboardInUse: InputMode.keyboard
 
     FocusStack {
         id: focusStack
@@ -69,6 +71,24 @@ Item {
         SignalSpy {}
     }
 
+    Component {
+        id: sheetComponent
+        BottomSheet {
+            title: "Ingredients"
+            Text { text: "2 leeks" }
+        }
+    }
+
+    // A button that opens `popup` when pressed, as the screens' openers do.
+    Component {
+        id: openerComponent
+        TextButton {
+            property var popup: null
+            text: "Open"
+            onClicked: popup.open()
+        }
+    }
+
     TestCase {
         name: "FocusReturn"
         when: windowShown
@@ -121,6 +141,64 @@ Item {
             tryCompare(dialog, "visible", false)
             compare(answered.count, 1)
             verify(opener.activeFocus)
+        }
+
+        // Opened from the keyboard: the default answer shows its focus and looks the default
+        // (filled); every way of closing gives the focus back to the opener, shown.
+        function test_keyboard_opened_confirmation_shows_its_focus_data() {
+            return [ { tag: "Escape", how: "escape" }, { tag: "Enter on Keep cooking", how: "enter" },
+                     { tag: "Space on Stop and leave", how: "accept" }, { tag: "click outside", how: "outside" } ]
+        }
+
+        function test_keyboard_opened_confirmation_shows_its_focus(data) {
+            const dialog = createTemporaryObject(confirmComponent, testRoot)
+            const button = createTemporaryObject(openerComponent, testRoot, { x: 300, y: 300, popup: dialog })
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(dialog, "opened", true)
+            const cancel = findChild(dialog.footer, "confirmCancel")
+            const accept = findChild(dialog.footer, "confirmAccept")
+            verify(cancel.activeFocus)
+            verify(cancel.visualFocus)
+            compare(cancel.containerColor, Theme.primary)
+            compare(accept.containerColor.a, 0)
+            if (data.how === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else if (data.how === "enter") {
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "accept") {
+                keyClick(Qt.Key_Tab)
+                verify(accept.activeFocus)
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(testRoot, 5, 5)
+            }
+            tryCompare(dialog, "visible", false)
+            verify(button.activeFocus)
+            // Opened and closed by keys, or opened by keys from a control that showed its focus.
+            verify(button.visualFocus)
+        }
+
+        // The ingredients sheet, opened by Enter on its button: every way of closing gives the
+        // focus back to the button, shown.
+        function test_sheet_gives_focus_back_data() {
+            return [ { tag: "Escape", how: "escape" }, { tag: "click outside", how: "outside" } ]
+        }
+
+        function test_sheet_gives_focus_back(data) {
+            const sheet = createTemporaryObject(sheetComponent, testRoot)
+            const button = createTemporaryObject(openerComponent, testRoot, { x: 300, y: 10, popup: sheet })
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryCompare(sheet, "opened", true)
+            verify(!button.activeFocus)
+            if (data.how === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(testRoot, 5, 5)
+            tryCompare(sheet, "visible", false)
+            verify(button.activeFocus)
+            verify(button.visualFocus)
         }
 
         function test_menu_closes_when_its_entries_change_data() {

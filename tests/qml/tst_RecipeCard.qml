@@ -103,6 +103,16 @@ Item {
             verify(text.visible)
             verify(text.contentWidth <= text.width + 0.5, text.contentWidth + " > " + text.width)
             verify(label.y + label.height <= card.height / 2)
+            // The icon and the words are inside the badge, the words beside the icon.
+            const icon = findChild(badge, "alcoholBadgeIcon")
+            verify(icon.visible && icon.width > 0 && icon.height > 0)
+            const inBadge = (item) => {
+                const r = item.mapToItem(badge, 0, 0, item.width, item.height)
+                return r.x >= 0 && r.y >= 0 && r.x + r.width <= badge.width + 0.5 && r.y + r.height <= badge.height + 0.5
+            }
+            verify(inBadge(icon), "icon at " + JSON.stringify(icon.mapToItem(badge, 0, 0)) + " in " + badge.width)
+            verify(inBadge(text), "label at " + JSON.stringify(text.mapToItem(badge, 0, 0)) + ", " + text.width + " wide in " + badge.width)
+            verify(icon.mapToItem(badge, 0, 0).x + icon.width <= text.mapToItem(badge, 0, 0).x)
         }
 
         function test_pictures_line_up_whatever_the_name() {

@@ -125,6 +125,21 @@ Item {
             compare(grid.currentIndex, -1)
         }
 
+        // "No bowls match" fills the view below the filters without making it scroll.
+        function test_empty_result_does_not_scroll() {
+            const search = findChild(screen, "searchField")
+            search.forceActiveFocus()
+            for (const key of [Qt.Key_Z, Qt.Key_Q, Qt.Key_X, Qt.Key_Z])
+                keyClick(key)
+            tryCompare(grid, "count", 0)
+            tryVerify(() => findChild(screen, "noResults") !== null && findChild(screen, "noResults").visible)
+            waitForRendering(grid)
+            verify(grid.contentHeight + grid.topMargin + grid.bottomMargin <= grid.height + 1,
+                   grid.contentHeight + " + " + grid.bottomMargin + " in " + grid.height)
+            search.text = ""
+            tryVerify(() => grid.count > 0)
+        }
+
         function test_reset_hands_focus_on_data() {
             return [
                 { tag: "reset in the filter row", button: "resetFilters", next: "proteinChip" },

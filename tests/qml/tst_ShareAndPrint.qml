@@ -6,6 +6,8 @@ Item {
     id: testRoot
     width: 800
     height: 600
+    // Watching the input from the start, as the window does.
+    readonly property bool keyboardInUse: InputMode.keyboard
 
     ShareAndPrint {
         id: block
@@ -133,6 +135,87 @@ Item {
             compare(testFiles.head(testFiles.path(data.file), 5), "%PDF-")
             Messages.trigger()
             compare(testFiles.opened[testFiles.opened.length - 1], "file://" + testFiles.path(data.file))
+        }
+
+        // The print button focused by the keyboard and pressed by Space, Enter or Ctrl+P: the
+        // dialog's destination has the focus, shown; every way of closing the dialog gives the
+        // focus back to the button, shown, once it can take it again.
+        function test_focusReturnsToPrint_data() {
+            return [
+                { tag: "Space, Escape", open: Qt.Key_Space, close: "escape" },
+                { tag: "Enter, Cancel", open: Qt.Key_Return, close: "cancelPrint" },
+                { tag: "Ctrl+P, Print", open: "ctrlP", close: "confirmPrint" },
+                { tag: "Space, click outside", open: Qt.Key_Space, close: "outside" },
+                { tag: "Space, Enter on Print", open: Qt.Key_Space, close: "enter" },
+            ]
+        }
+
+        function test_focusReturnsToPrint(data) {
+            const print = button("printButton")
+            print.forceActiveFocus(Qt.TabFocusReason)
+            verify(print.visualFocus)
+            if (data.open === "ctrlP")
+                keyClick(Qt.Key_P, Qt.ControlModifier)
+            else
+                keyClick(data.open)
+            tryCompare(dialog, "opened", true, 10000)
+            const box = findChild(dialog.contentItem, "printerBox")
+            tryVerify(() => box.activeFocus)
+            verify(box.visualFocus)
+            if (data.close === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else if (data.close === "outside") {
+                mouseClick(testRoot, 2, 2)
+            } else if (data.close === "enter") {
+                const confirm = findChild(dialog.contentItem, "confirmPrint")
+                confirm.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(findChild(dialog.contentItem, data.close))
+            }
+            tryCompare(dialog, "visible", false)
+            tryCompare(block, "busy", false)
+            tryVerify(() => print.activeFocus, 2000, "focus is on " + testRoot.Window.activeFocusItem)
+            if (data.close !== "outside" && data.close !== "cancelPrint" && data.close !== "confirmPrint")
+                verify(print.visualFocus)
+        }
+
+        // Enter and Space open the destination's list, the arrows and Enter choose in it; the
+        // list is in the dialog's colours and type size.
+        function test_destinationListByKeys_data() {
+            return [ { tag: "Enter", key: Qt.Key_Return }, { tag: "Space", key: Qt.Key_Space } ]
+        }
+
+        function test_destinationListByKeys(data) {
+            const print = button("printButton")
+            print.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(dialog, "opened", true, 10000)
+            const box = findChild(dialog.contentItem, "printerBox")
+            tryVerify(() => box.activeFocus)
+            keyClick(data.key)
+            tryCompare(box.popup, "opened", true)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(box.popup, "visible", false)
+            compare(box.currentIndex, 1)
+            compare(box.displayText, "Office printer")
+            verify(box.activeFocus)
+            const pages = findChild(dialog.contentItem, "pagesField")
+            compare(box.font.pixelSize, pages.font.pixelSize)
+            keyClick(Qt.Key_Return)
+            tryCompare(box.popup, "opened", true)
+            const surface = findChild(box.popup.background, "printerListSurface")
+            compare(surface.color, Theme.surfaceContainer)
+            let choice = null
+            tryVerify(() => (choice = findChild(box.popup.contentItem, "printerChoice")) !== null)
+            compare(choice.font.pixelSize, pages.font.pixelSize)
+            compare(choice.contentItem.color, Theme.onSurface)
+            keyClick(Qt.Key_Escape)
+            tryCompare(box.popup, "visible", false)
+            verify(dialog.visible)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
         }
 
         function test_badPagesKeepPrintDisabled() {

@@ -6,6 +6,8 @@ Item {
     id: testRoot
     width: 800
     height: 600
+    // Watching the input from the start, as the window does.
+    readonly property bool keyboardInUse: InputMode.keyboard
 
     TestCase {
         name: "StepTimerDialog"
@@ -54,6 +56,37 @@ Item {
             closed.destroy()
         }
 
+        // Opened by Space on its focused chip, as the step's Timer chip does: every way of
+        // closing gives the focus back to the chip, with its ring.
+        function test_focus_returns_to_the_opener_data() {
+            return [ { tag: "Close by keys" }, { tag: "Close clicked" }, { tag: "Escape" }, { tag: "click outside" } ]
+        }
+
+        function test_focus_returns_to_the_opener(data) {
+            const chip = createTemporaryObject(chipComponent, testRoot)
+            chip.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const dialog = chip.dialog
+            verify(dialog !== null)
+            tryCompare(dialog, "opened", true)
+            verify(!chip.activeFocus)
+            verify(dialog.contentItem.activeFocus)
+            const close = findChild(dialog.footer, "stepTimerClose")
+            if (data.tag === "Close by keys") {
+                close.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            } else if (data.tag === "Close clicked") {
+                mouseClick(close)
+            } else if (data.tag === "Escape") {
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(testRoot, 5, 5)
+            }
+            tryVerify(function() { return findChild(testRoot.Window.contentItem, "stepTimerPanel") === null })
+            verify(chip.activeFocus)
+            verify(chip.visualFocus)
+        }
+
         function test_reopening_starts_a_new_countdown() {
             const first = show()
             first.countdown.pause()
@@ -69,4 +102,14 @@ Item {
 
     Component { id: signalSpy; SignalSpy {} }
     Component { id: dialogComponent; StepTimerDialog {} }
+    Component {
+        id: chipComponent
+        AssistChip {
+            property var dialog: null
+            x: 300
+            y: 300
+            text: "Timer: 2–3 minutes"
+            onClicked: dialog = dialogComponent.createObject(testRoot, { seconds: 150, label: "2–3 minutes", visible: true })
+        }
+    }
 }

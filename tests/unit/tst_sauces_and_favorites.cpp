@@ -131,7 +131,7 @@ void TestSaucesAndFavorites::tilesShowUseCountAndFirstBowl() {
     QCOMPARE(tiles.rowCount(), 3);
 
     QCOMPARE(role(tiles, 0, SauceTilesModel::SubtitleRole).toString(),
-             QStringLiteral("Tare \u00B7 Used in 1 bowl"));
+             QStringLiteral("Tare \u00B7 Used in 1\u00A0bowl"));
     QCOMPARE(role(tiles, 0, SauceTilesModel::ThumbAssetRole).toString(),
              QStringLiteral("assets/recipes/01_thumb.webp"));
     QCOMPARE(role(tiles, 0, SauceTilesModel::AltRole).toString(),
@@ -139,13 +139,13 @@ void TestSaucesAndFavorites::tilesShowUseCountAndFirstBowl() {
 
     // The first bowl in catalog order (id 8), not the lowest id.
     QCOMPARE(role(tiles, 1, SauceTilesModel::SubtitleRole).toString(),
-             QStringLiteral("Oil \u00B7 Used in 3 bowls"));
+             QStringLiteral("Oil \u00B7 Used in 3\u00A0bowls"));
     QCOMPARE(role(tiles, 1, SauceTilesModel::ThumbAssetRole).toString(),
              QStringLiteral("assets/recipes/08_thumb.webp"));
 
     // No bowl: no picture (the soup-kitchen icon), and the plural for 0.
     QCOMPARE(role(tiles, 2, SauceTilesModel::SubtitleRole).toString(),
-             QStringLiteral("Oil \u00B7 Used in 0 bowls"));
+             QStringLiteral("Oil \u00B7 Used in 0\u00A0bowls"));
     QCOMPARE(role(tiles, 2, SauceTilesModel::ThumbAssetRole).toString(), QString());
     QCOMPARE(role(tiles, 2, SauceTilesModel::SauceIdRole).toString(), QStringLiteral("30"));
 }

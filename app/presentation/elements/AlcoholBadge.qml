@@ -12,10 +12,15 @@ Rectangle {
     property real maxWidth: Number.POSITIVE_INFINITY
     readonly property bool compact: maxWidth < padding + icon.width + row.spacing + longestWord.width + padding
     readonly property real padding: 6
+    // The label's width: one line when it fits, else the longest word's, so that the badge holds
+    // exactly its icon and text at every width.
+    readonly property real labelWidth: maxWidth - 2 * padding - icon.width - row.spacing >= Math.ceil(oneLine.width) + 1
+                                       ? Math.ceil(oneLine.width) + 1 : Math.ceil(longestWord.width) + 1
 
-    implicitWidth: compact ? implicitHeight
-                           : 2 * padding + icon.width + row.spacing + Math.ceil(label.contentWidth)
+    implicitWidth: compact ? implicitHeight : 2 * padding + icon.width + row.spacing + labelWidth
     implicitHeight: compact ? 22 : Math.max(22, label.implicitHeight + 6)
+    width: implicitWidth
+    height: implicitHeight
     radius: Metrics.radiusSmall
     color: Theme.errorContainer
 
@@ -32,6 +37,7 @@ Rectangle {
         spacing: 4
         Icon {
             id: icon
+            objectName: "alcoholBadgeIcon"
             anchors.verticalCenter: parent.verticalCenter
             name: "warning_amber"
             size: 14
@@ -42,8 +48,7 @@ Rectangle {
             objectName: "alcoholBadgeLabel"
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.compact
-            width: Math.min(Math.ceil(oneLine.width) + 1,
-                            root.maxWidth - 2 * root.padding - icon.width - row.spacing)
+            width: root.labelWidth
             text: "Contains alcohol"
             font: Metrics.labelSmall
             color: Theme.onErrorContainer

@@ -34,11 +34,10 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: windowHeight - height * reveal
 
-    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
-    // control that opened this one instead, when that is still shown.
-    property Item opener: null
-    onAboutToShow: { fraction = openFraction; opener = parent ? parent.Window.activeFocusItem : null }
-    onClosed: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason)
+    // The control that opened the dialog has the focus again when it closes.
+    readonly property FocusReturn focusReturn: FocusReturn {}
+    onAboutToShow: { fraction = openFraction; focusReturn.remember(parent ? parent.Window.activeFocusItem : null) }
+    onClosed: focusReturn.giveBack()
 
     enter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: Motion.standard; easing.type: Easing.OutCubic }

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Brothwell
 
 // A Material basic dialog that asks before something is lost: a title, an optional message and
-// two text buttons. The safe answer (`cancelText`) is the default: it has the focus when the
+// two buttons. The safe answer (`cancelText`) is the default: it has the focus when the
 // dialog opens, and Escape or a click outside gives it too. The dialog hands the focus back to
 // whatever had it when it opened.
 T.Dialog {
@@ -24,12 +24,11 @@ T.Dialog {
     topPadding: Metrics.space4
     bottomPadding: message !== "" ? Metrics.space6 : 0
 
-    onOpened: cancelButton.forceActiveFocus()
-    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
-    // control that opened this one instead, when that is still shown.
-    property Item opener: null
-    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
-    onClosed: if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason)
+    onOpened: cancelButton.forceActiveFocus(InputMode.focusReason())
+    // The control that opened the dialog has the focus again when it closes.
+    readonly property FocusReturn focusReturn: FocusReturn {}
+    onAboutToShow: focusReturn.remember(parent ? parent.Window.activeFocusItem : null)
+    onClosed: focusReturn.giveBack()
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
@@ -75,7 +74,8 @@ T.Dialog {
             anchors.rightMargin: Metrics.space6
             anchors.top: parent.top
             spacing: Metrics.space2
-            TextButton {
+            // The default answer looks it: filled.
+            FilledButton {
                 id: cancelButton
                 objectName: "confirmCancel"
                 text: root.cancelText

@@ -22,6 +22,9 @@ Item {
     readonly property real rowWidth: mainButton.implicitWidth + minuteButton.implicitWidth + buttons.spacing
         + (resetButton.visible ? resetButton.implicitWidth + buttons.spacing : 0)
 
+    // Where the clock (or "Time's up") is drawn, for a view that must keep clear of it.
+    readonly property Item clockArea: clockBox
+
     implicitWidth: Math.max(clockBox.implicitWidth, rowWidth)
     implicitHeight: column.implicitHeight
 

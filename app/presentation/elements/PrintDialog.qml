@@ -20,12 +20,13 @@ Popup {
     padding: 24
     visible: PrintDialogHost.open
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
-    // control that opened this one instead, when that is still shown.
-    property Item opener: null
-    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
-    onClosed: { PrintDialogHost.cancel(); if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason) }
-    onOpened: printerBox.forceActiveFocus()
+    // The control that opened the dialog has the focus again when it closes.
+    readonly property FocusReturn focusReturn: FocusReturn {}
+    onAboutToShow: focusReturn.remember(parent ? parent.Window.activeFocusItem : null)
+    onClosed: { PrintDialogHost.cancel(); focusReturn.giveBack() }
+    // The box may have the focus already, given by the popup as it opened: its reason (which
+    // decides the focus ring) is set as well.
+    onOpened: { printerBox.forceActiveFocus(InputMode.focusReason()); printerBox.focusReason = InputMode.focusReason() }
 
     palette.base: Theme.surfaceContainerHighest
     palette.text: Theme.onSurface
@@ -79,7 +80,105 @@ Popup {
                 objectName: "printerBox"
                 Layout.fillWidth: true
                 model: PrintDialogHost.destinations
+                font: Metrics.bodyLarge
                 Accessible.name: "Destination"
+                // Enter opens the list, as Space does; in the open list it chooses. The box closes
+                // its list when Enter is released, so the list opens on the release too.
+                property bool openOnRelease: false
+                Keys.onPressed: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !popup.visible) {
+                        openOnRelease = true
+                        event.accepted = true
+                    }
+                }
+                Keys.onReleased: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openOnRelease) {
+                        openOnRelease = false
+                        popup.open()
+                        event.accepted = true
+                    }
+                }
+
+                contentItem: Text {
+                    leftPadding: 16
+                    rightPadding: printerBox.indicator.width + 8
+                    text: printerBox.displayText
+                    font: printerBox.font
+                    color: Theme.onSurface
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+                indicator: Icon {
+                    x: printerBox.width - width - 12
+                    y: (printerBox.height - height) / 2
+                    name: printerBox.popup.visible ? "arrow_drop_up" : "arrow_drop_down"
+                    color: Theme.onSurfaceVariant
+                }
+                background: Rectangle {
+                    implicitWidth: 200
+                    implicitHeight: 56
+                    radius: Metrics.radiusExtraSmall
+                    color: "transparent"
+                    border.width: printerBox.activeFocus || printerBox.popup.visible ? 2 : 1
+                    border.color: printerBox.activeFocus || printerBox.popup.visible ? Theme.primary : Theme.outline
+                    FocusRing {
+                        control: printerBox
+                        controlRadius: parent.radius
+                    }
+                }
+                delegate: ItemDelegate {
+                    id: destination
+                    required property int index
+                    required property string modelData
+                    objectName: "printerChoice"
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    implicitHeight: 48
+                    text: modelData
+                    font: printerBox.font
+                    highlighted: printerBox.highlightedIndex === index
+                    contentItem: Text {
+                        leftPadding: 4
+                        text: destination.text
+                        font: destination.font
+                        color: Theme.onSurface
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
+                    background: Rectangle {
+                        color: destination.highlighted || destination.hovered
+                               ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
+                               : printerBox.currentIndex === destination.index ? Theme.secondaryContainer : "transparent"
+                    }
+                }
+                popup: Popup {
+                    objectName: "printerList"
+                    y: printerBox.height + 4
+                    width: printerBox.width
+                    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+                    topPadding: 8
+                    bottomPadding: 8
+                    padding: 0
+                    contentItem: ListView {
+                        clip: true
+                        implicitHeight: contentHeight
+                        model: printerBox.popup.visible ? printerBox.delegateModel : null
+                        currentIndex: printerBox.highlightedIndex
+                        highlightMoveDuration: 0
+                    }
+                    background: Item {
+                        Elevation {
+                            anchors.fill: parent
+                            radius: Metrics.radiusExtraSmall
+                            level: 2
+                        }
+                        Rectangle {
+                            objectName: "printerListSurface"
+                            anchors.fill: parent
+                            radius: Metrics.radiusExtraSmall
+                            color: Theme.surfaceContainer
+                        }
+                    }
+                }
             }
 
             Label { text: "Copies"; visible: !root.saving; color: Theme.onSurface; font: Metrics.bodyMedium }

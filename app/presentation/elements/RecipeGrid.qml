@@ -26,6 +26,8 @@ GridView {
     cellWidth: GridMetrics.cellWidth(innerWidth)
     cellHeight: GridMetrics.cellHeight(innerWidth)
     boundsBehavior: Flickable.StopAtBounds
+    // Rows below the view stay out of the room left for a message.
+    clip: true
     // Rows below the view are built ahead for smooth scrolling, but only once the window has
     // shown a frame with the grid: the rows on screen come first.
     cacheBuffer: buildAhead ? 400 : 0
@@ -85,6 +87,17 @@ GridView {
     // The focused card left and none is left to take the focus: the screen places it.
     signal focusLeftEmpty()
 
+    // Focus given to the grid as a whole (its screen shown again after the page above it went)
+    // lands on the card last focused. That card may have left meanwhile (a favourite removed on
+    // its page): the card now in its place takes it, or the screen when none is left.
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(placeFocus)
+    function placeFocus() {
+        const item = Window.activeFocusItem
+        if (!activeFocus || focusedRow < 0 || (item !== root && item !== null && item.visible))
+            return
+        focusRow(focusedRow)
+    }
+
     header: Item {
         width: root.innerWidth
         height: headerLoader.height + GridMetrics.insetTop
@@ -117,7 +130,9 @@ GridView {
         // A removed cell's index is already -1 when it hears of the removal: the row it had
         // is kept while it holds the focus.
         readonly property bool focused: card.activeFocus
-        onFocusedChanged: if (focused) root.focusedRow = index
+        // A cell already removed from the model (its card given the focus back after the page
+        // above went) hands it on to the card now in its row.
+        onFocusedChanged: if (focused) { if (index >= 0) root.focusedRow = index; else root.refocusRow(root.focusedRow, card.heartFocused) }
         onIndexChanged: if (focused && index >= 0) root.focusedRow = index
         GridView.onRemove: if (focused) root.refocusRow(root.focusedRow, card.heartFocused)
 

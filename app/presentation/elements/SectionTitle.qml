@@ -7,6 +7,8 @@ Text {
     id: root
 
     property string title
+    // Scrolled into view with the control that follows it.
+    readonly property bool keepsWithNext: true
 
     Layout.fillWidth: true
     text: title

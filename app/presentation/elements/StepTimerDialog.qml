@@ -33,12 +33,11 @@ T.Dialog {
 
     // The length is taken once, when the dialog is built; the countdown starts at once.
     Component.onCompleted: { countdown.durationSeconds = root.seconds; countdown.start() }
-    onOpened: panel.forceActiveFocus()
-    // Qt 6.4's popups hand the focus to the window when they close: it goes back to the
-    // control that opened this one instead, when that is still shown.
-    property Item opener: null
-    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
-    onClosed: { countdown.dispose(); if (opener && opener.visible && opener.enabled) opener.forceActiveFocus(Qt.PopupFocusReason); root.destroy() }
+    onOpened: panel.forceActiveFocus(InputMode.focusReason())
+    // The control that opened the dialog has the focus again when it closes.
+    readonly property FocusReturn focusReturn: FocusReturn {}
+    onAboutToShow: focusReturn.remember(parent ? parent.Window.activeFocusItem : null)
+    onClosed: { countdown.dispose(); focusReturn.giveBack(); root.destroy() }
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)

@@ -45,7 +45,34 @@ void scrollAlong(QQuickItem *view, const Axis &axis, qreal extent, qreal low, qr
                       scrolledTo(number(axis.position), extent, low, high, min, max));
 }
 
+// The shown item just before `item` among its parent's children, or null.
+QQuickItem *previousShown(QQuickItem *item) {
+    QQuickItem *parent = item->parentItem();
+    if (!parent)
+        return nullptr;
+    const QList<QQuickItem *> siblings = parent->childItems();
+    for (qsizetype i = siblings.indexOf(item) - 1; i >= 0; --i) {
+        QQuickItem *sibling = siblings.at(i);
+        if (sibling->isVisible() && sibling->height() > 0)
+            return sibling;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+qreal FocusScroller::revealTop(QQuickItem *item, QQuickItem *content, qreal viewHeight) {
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+    for (QQuickItem *it = item; it && it != content; it = it->parentItem()) {
+        QQuickItem *before = previousShown(it);
+        if (!before || !before->property("keepsWithNext").toBool())
+            continue;
+        const qreal headingTop = before->mapToItem(content, QPointF(0, 0)).y();
+        const bool fits = top + item->height() - headingTop <= viewHeight;
+        return fits && top - headingTop < viewHeight / 2 ? headingTop : top;
+    }
+    return top;
+}
 
 FocusScroller::FocusScroller(QObject *parent) : QObject(parent) {}
 
@@ -88,9 +115,9 @@ void FocusScroller::reveal(QQuickItem *item) const {
         auto *content = view->property("contentItem").value<QQuickItem *>();
         if (!content)
             continue;
-        const QRectF shown =
-            item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()))
-                .adjusted(-m_margin, -m_margin, m_margin, m_margin);
+        QRectF shown = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        shown.setTop(revealTop(item, content, view->height() - 2 * m_margin));
+        shown.adjust(-m_margin, -m_margin, m_margin, m_margin);
         scrollAlong(view, horizontal, view->width(), shown.left(), shown.right());
         scrollAlong(view, vertical, view->height(), shown.top(), shown.bottom());
     }

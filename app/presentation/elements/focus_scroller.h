@@ -29,6 +29,12 @@ public:
     // Scrolls the views around `item` to show it, whatever moved focus.
     Q_INVOKABLE void reveal(QQuickItem *item) const;
 
+    // The top, in `content`'s coordinates, of what must show with `item`: the item's own top,
+    // or that of the section heading it comes under (an item marked `keepsWithNext` just before
+    // it, or before one of its containers) when the heading and the item fit in `viewHeight`
+    // together and the heading is less than half of it above the item.
+    [[nodiscard]] static qreal revealTop(QQuickItem *item, QQuickItem *content, qreal viewHeight);
+
 signals:
     void windowChanged();
     void marginChanged();

@@ -58,11 +58,11 @@ QQuickItem *FocusStack::remembered(QQuickItem *layer) const {
     return canTakeFocus(item) ? item : nullptr;
 }
 
-bool FocusStack::restore(QQuickItem *layer) const {
+bool FocusStack::restore(QQuickItem *layer, int reason) const {
     QQuickItem *item = remembered(layer);
     if (!item)
         return false;
-    item->forceActiveFocus(Qt::OtherFocusReason);
+    item->forceActiveFocus(Qt::FocusReason(reason));
     return true;
 }
 

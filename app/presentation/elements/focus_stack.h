@@ -29,9 +29,9 @@ public:
 
     // The item remembered for `layer`, or null when it is gone or cannot take the focus.
     Q_INVOKABLE [[nodiscard]] QQuickItem *remembered(QQuickItem *layer) const;
-    // Focuses the item remembered for `layer`; false (and nothing changes) when there is none
-    // that can take the focus.
-    Q_INVOKABLE bool restore(QQuickItem *layer) const;
+    // Focuses the item remembered for `layer`, for `reason` (a Tab reason shows its focus ring);
+    // false (and nothing changes) when there is none that can take the focus.
+    Q_INVOKABLE bool restore(QQuickItem *layer, int reason = Qt::OtherFocusReason) const;
     // Tells assistive technology that `item` (a new page's title) has the focus, so that the
     // page is announced by its name, while the keyboard focus stays where it is.
     Q_INVOKABLE static void announceFocus(QQuickItem *item);

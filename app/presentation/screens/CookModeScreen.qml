@@ -59,8 +59,46 @@ FocusScope {
             objectName: "cookView"
             focus: true
             // The step text grows with the window (24 pixels at least, 36 at 1280 x 800) and
-            // its column with it, about 26 ems, so that lines stay comfortable to read.
-            readonly property real stepPixelSize: Math.round(Math.max(24, Math.min(44, pager.width / 36, pager.height / 16)))
+            // its column with it, about 26 ems, so that lines stay comfortable to read. The
+            // height is the room between the bars, whether banners and running timers take
+            // part of it or not: the text keeps its size and place when they come and go.
+            readonly property real stepPixelSize: Math.round(Math.max(24, Math.min(44, pager.width / 36,
+                (height - bar.height - progress.height - bottomBar.height) / 16)))
+
+            // The ingredients sheet opens to 60 % of the height, unless its top edge would cut
+            // through the shown step's clock and leave its digits peeking above it: then it stops
+            // below the clock, or rises above it where that is the smaller move.
+            function sheetFraction() {
+                const usual = 0.6
+                const page = pager.itemAtIndex(cook.currentStep)
+                const clock = page ? page.clockArea() : null
+                const height = view.height
+                if (clock === null || !clock.visible || height <= 0)
+                    return usual
+                const top = clock.mapToItem(view, 0, 0).y
+                const bottom = top + clock.height
+                const edge = height * (1 - usual)
+                // Out of sight (scrolled away, or under the bars), or clear of the edge.
+                if (bottom <= pager.y || top >= pager.y + pager.height || edge <= top - 8 || edge >= bottom + 8)
+                    return usual
+                const below = (height - bottom - 16) / height
+                const above = (height - top + 16) / height
+                return above - usual < usual - below && above <= sheet.maxFraction || below < 0.3 ? Math.min(above, sheet.maxFraction) : below
+            }
+
+            // The banner's buttons go with their banner: the focus they had moves on to the first
+            // control of the step then shown (once the pager has got there), else to the page.
+            property bool focusStepPending: false
+            function focusStepLater() { focusStepPending = true; Qt.callLater(focusStep) }
+            function focusStep() {
+                if (!focusStepPending || move.running)
+                    return
+                focusStepPending = false
+                const page = pager.itemAtIndex(cook.currentStep)
+                const first = page ? page.firstControl() : null
+                if (first) first.forceActiveFocus(Qt.TabFocusReason)
+                else view.forceActiveFocus(Qt.TabFocusReason)
+            }
             // The keys work at once, however the page was reached.
             Component.onCompleted: forceActiveFocus()
 
@@ -80,7 +118,7 @@ FocusScope {
                     focusPolicy: Qt.TabFocus
                     iconName: "list"
                     text: "Ingredients"
-                    onClicked: sheet.open()
+                    onClicked: { sheet.openFraction = view.sheetFraction(); sheet.open() }
                 }
             }
 
@@ -135,7 +173,7 @@ FocusScope {
                             focusPolicy: Qt.TabFocus
                             contentColor: Theme.onErrorContainer
                             text: S.goToStep(banner.modelData + 1)
-                            onClicked: cook.goTo(banner.modelData)
+                            onClicked: { const had = activeFocus; const page = view; cook.goTo(banner.modelData); if (had) page.focusStepLater() }
                         }
                         IconButton {
                             id: dismiss
@@ -145,7 +183,8 @@ FocusScope {
                             iconName: "close"
                             iconColor: Theme.onErrorContainer
                             toolTip: "Dismiss"
-                            onClicked: cook.dismissTimeUp(banner.modelData)
+                            // The banner, and this button with it, is gone once dismissed.
+                            onClicked: { const had = activeFocus; const page = view; cook.dismissTimeUp(banner.modelData); if (had) page.focusStepLater() }
                         }
                     }
                 }
@@ -204,7 +243,7 @@ FocusScope {
                     move.start()
                 }
 
-                anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: strip.visible ? 8 : 0; bottom: bottomBar.top }
+                anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: strip.visible ? 8 : 0; bottom: bottomBar.top; bottomMargin: MessageArea.room }
                 orientation: ListView.Horizontal
                 snapMode: ListView.SnapOneItem
                 boundsBehavior: Flickable.StopAtBounds
@@ -232,7 +271,7 @@ FocusScope {
                     property: "contentX"
                     duration: Motion.standard
                     easing.type: Easing.OutCubic
-                    onFinished: cook.settle(pager.moveTarget)
+                    onFinished: { cook.settle(pager.moveTarget); view.focusStep() }
                 }
 
                 delegate: Flickable {
@@ -240,6 +279,17 @@ FocusScope {
 
                     required property int index
                     readonly property QtObject countdown: cook.timerFor(index)
+
+                    // The area of the step's clock, or null when the step has no countdown.
+                    function clockArea() { return countdownLoader.item ? countdownLoader.item.clockArea : null }
+
+                    // The first control of the step, or null when it has none.
+                    function firstControl() {
+                        const next = column.nextItemInFocusChain(true)
+                        for (let it = next; it; it = it.parent)
+                            if (it === column) return next
+                        return null
+                    }
 
                     objectName: "stepPage"
                     // Only a page in the pager's view shows its content, so the pages beside it
@@ -288,6 +338,7 @@ FocusScope {
                         }
                         Item { width: 1; height: 32; visible: page.countdown !== null }
                         Loader {
+                            id: countdownLoader
                             objectName: "stepCountdown"
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(parent.width, implicitWidth)

@@ -40,7 +40,7 @@ FocusScope {
 
     CatalogBuilder {
         id: catalogView
-        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom; bottomMargin: MessageArea.room }
         focus: true
         content: detailState.found ? recipeView : notFoundView
     }

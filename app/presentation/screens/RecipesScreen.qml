@@ -24,7 +24,7 @@ FocusScope {
 
     CatalogBuilder {
         id: catalogView
-        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom; bottomMargin: MessageArea.room }
         focus: true
         content: RecipeGrid {
             id: grid
@@ -34,7 +34,8 @@ FocusScope {
             focus: true
             footer: Item {
                 width: grid.width
-                height: screenState.count === 0 ? Math.max(320, grid.height - grid.headerItem.height) : 0
+                // The rest of the view, less the grid's own bottom margin: no scrolling when it fits.
+                height: screenState.count === 0 ? Math.max(320, grid.height - grid.headerItem.height - grid.topMargin - grid.bottomMargin) : 0
                 visible: screenState.count === 0
                 // Built only while nothing matches.
                 Loader {

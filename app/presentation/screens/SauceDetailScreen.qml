@@ -23,6 +23,10 @@ FocusScope {
         anchors.fill: parent
         focus: true
         content: FocusScope {
+            // The loader hands its focus to this scope only if it asks for it: without it the
+            // page body would never have the keys until a Tab put focus on a control.
+            focus: true
+
             AppBar {
                 id: appBar
                 anchors { left: parent.left; right: parent.right; top: parent.top }
@@ -33,7 +37,7 @@ FocusScope {
 
             EmptyState {
                 objectName: "sauceNotFound"
-                anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+                anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom; bottomMargin: MessageArea.room }
                 visible: !screenState.found
                 iconName: Icons.masterSauce
                 title: "This sauce could not be found."
@@ -42,7 +46,8 @@ FocusScope {
 
             ScrollPage {
                 id: page
-                anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+                objectName: "sauceDetail"
+                anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom; bottomMargin: MessageArea.room }
                 visible: screenState.found
                 focus: true
                 topInset: 8

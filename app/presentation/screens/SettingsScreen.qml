@@ -19,7 +19,7 @@ FocusScope {
 
     ScrollPage {
         id: page
-        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom; bottomMargin: MessageArea.room }
         focus: true
         topInset: 0
         bottomInset: 32

@@ -41,7 +41,7 @@ Flow {
             enabled: !state.busy && state.documentsUnavailable === ""
             toolTip: state.documentsUnavailable === "" ? "Print recipe (Ctrl+P)" : state.documentsUnavailable
             Accessible.description: state.documentsUnavailable !== "" ? state.documentsUnavailable : state.busy ? "Preparing the document" : ""
-            onClicked: state.print()
+            onClicked: root.startPrint()
         }
 
         DisabledReason {
@@ -50,10 +50,31 @@ Flow {
         }
     }
 
+    // Print disables its button at once, which takes the focus from it: the button has it back
+    // once printing has ended, unless the user has put it elsewhere meanwhile.
+    property bool printHadFocus: false
+    property bool printShowedFocus: false
+    function startPrint() {
+        printHadFocus = printButton.activeFocus
+        printShowedFocus = printButton.visualFocus
+        state.print()
+    }
+    Connections {
+        target: state
+        function onBusyChanged() {
+            if (state.busy || !root.printHadFocus)
+                return
+            root.printHadFocus = false
+            const now = root.Window.activeFocusItem
+            if (root.visible && (!now || now === root.Window.contentItem || !now.visible))
+                printButton.forceActiveFocus(root.printShowedFocus || InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
+    }
+
     // The focus goes to the button first, so the print dialog gives it back there.
     Shortcut {
         sequences: [StandardKey.Print]
         enabled: root.visible && printButton.enabled
-        onActivated: { printButton.forceActiveFocus(Qt.ShortcutFocusReason); state.print() }
+        onActivated: { printButton.forceActiveFocus(Qt.ShortcutFocusReason); root.startPrint() }
     }
 }

@@ -14,9 +14,10 @@ FocusScope {
     }
 
     // Ctrl+Z takes back the last removal or clearing while its "Undo" is offered.
+    readonly property bool undoOffered: Messages.visible && Messages.hasAction && Messages.actionLabel === "Undo"
     Shortcut {
         sequences: [StandardKey.Undo]
-        enabled: root.visible && Messages.visible && Messages.hasAction && Messages.actionLabel === "Undo"
+        enabled: root.visible && root.undoOffered
         onActivated: Messages.trigger()
     }
 
@@ -42,7 +43,7 @@ FocusScope {
 
     Item {
         id: body
-        anchors { top: appBar.bottom; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+        anchors { top: appBar.bottom; bottom: parent.bottom; bottomMargin: MessageArea.room; horizontalCenter: parent.horizontalCenter }
         width: Math.min(720, root.width)
 
         Row {
@@ -62,6 +63,15 @@ FocusScope {
                 inputMethodHints: Qt.ImhNoPredictiveText
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: root.addTyped()
+                // The field claims Ctrl+Z for its own typing; empty, it has none to undo, and
+                // Ctrl+Z is the list's.
+                Keys.onShortcutOverride: (event) => { if (text === "" && root.undoOffered && event.matches(StandardKey.Undo)) event.accepted = true }
+                Keys.onPressed: (event) => {
+                    if (text === "" && root.undoOffered && event.matches(StandardKey.Undo)) {
+                        Messages.trigger()
+                        event.accepted = true
+                    }
+                }
             }
             IconButton {
                 id: addButton

@@ -13,6 +13,7 @@
 #include "core/strings.h"
 #include "domain/catalog.h"
 #include "ingredient_rows.h"
+#include "presentation/elements/focus_scroller.h"
 
 #include <QQuickItem>
 #include <QVariantMap>
@@ -247,9 +248,10 @@ double RecipeDetailState::revealContentY(QQuickItem *flickable, QQuickItem *item
     if (item == nullptr || content == nullptr || !content->isAncestorOf(item))
         return contentY;
     constexpr double kMargin = 16;
-    const double top = item->mapToItem(content, QPointF(0, 0)).y();
-    const double bottom = top + item->height();
     const double viewHeight = flickable->height();
+    const double bottom = item->mapToItem(content, QPointF(0, item->height())).y();
+    // Coming up to a section's first control shows its heading too.
+    const double top = FocusScroller::revealTop(item, content, viewHeight - 2 * kMargin);
     const double maxY = std::max(0.0, flickable->property("contentHeight").toDouble() - viewHeight);
     if (top < contentY)
         return std::clamp(top - kMargin, 0.0, maxY);

@@ -102,10 +102,13 @@ void SauceTilesModel::reset(std::shared_ptr<const Catalog> catalog, QList<qsizet
         for (const qsizetype row : rows) {
             const Sauce &sauce = catalog->sauces().at(row);
             const QList<Recipe> bowls = catalog->recipesForSauce(sauce.id);
+            // The count stays on the line of its word ("1 bowl") in a narrow tile.
+            QString usedIn = S::sauceUsedIn(bowls.size());
+            usedIn[usedIn.lastIndexOf(QLatin1Char(' '))] = QChar(0x00A0);
             Tile tile{QString::number(sauce.id),
                       sauce.name,
                       sauce.type,
-                      sauce.type + QStringLiteral(" \u00B7 ") + S::sauceUsedIn(bowls.size()),
+                      sauce.type + QStringLiteral(" \u00B7 ") + usedIn,
                       QString(),
                       QString()};
             if (!bowls.isEmpty()) {

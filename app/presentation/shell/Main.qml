@@ -30,7 +30,7 @@ Window {
             // Kept alive under stacked pages, which hide it.
             visible: Router.depth === 0
             enabled: visible
-            onVisibleChanged: if (visible && !windowFocus.restore(shell)) shell.forceActiveFocus()
+            onVisibleChanged: if (visible && !windowFocus.restore(shell, InputMode.focusReason())) shell.forceActiveFocus(InputMode.focusReason())
         }
 
         Repeater {
@@ -140,17 +140,28 @@ Window {
         onActivated: Router.back()
     }
 
+    // Built with the window, so that it knows from the first key press whether the keyboard is in use.
+    readonly property bool keyboardInUse: InputMode.keyboard
+
     // Each layer remembers its last focused control, to give the focus back to it.
     FocusStack {
         id: windowFocus
         window: window
     }
 
-    // Whatever receives keyboard focus is scrolled into view, clear of the message.
+    // Whatever receives keyboard focus is scrolled into view; the page bodies end above the
+    // message, so it stays clear of it.
     FocusScroller {
         id: focusScroller
         window: window
-        margin: snackbar.showing ? snackbar.height + snackbar.bottomMargin + 8 : 16
+        margin: 16
+    }
+
+    // Page bodies leave the message's band free: the bar with the gaps above and below it.
+    Binding {
+        target: MessageArea
+        property: "room"
+        value: snackbar.showing ? snackbar.height + 24 : 0
     }
 
     Snackbar {
@@ -162,8 +173,9 @@ Window {
         bottomMargin: shell.visible && !shell.wide ? Metrics.navigationBarHeight + 16
             : topKind === Router.Cook ? Metrics.cookBarHeight + 16 : 16
         fallbackFocus: () => Router.depth === 0 ? shell.forceActiveFocus() : pages.itemAt(Router.depth - 1).forceActiveFocus()
-        // A message that comes over the focused control moves it into sight.
-        onShowingChanged: if (showing && window.activeFocusItem) focusScroller.reveal(window.activeFocusItem)
+        // The page bodies make room for a message: the focused control stays in sight, once
+        // they have.
+        onShowingChanged: if (showing) Qt.callLater(() => { if (window.activeFocusItem) focusScroller.reveal(window.activeFocusItem) })
     }
 
     // Ctrl+1 to Ctrl+4: the four tabs, from anywhere.

@@ -32,7 +32,7 @@ FocusScope {
 
     // A new page takes the keyboard focus; a page uncovered by going back gives it to the
     // control that had it (the one that opened the page above), else takes it itself.
-    onVisibleChanged: if (visible && !(focusStack !== null && focusStack.restore(root))) loader.forceActiveFocus()
+    onVisibleChanged: if (visible && !(focusStack !== null && focusStack.restore(root, InputMode.focusReason()))) loader.forceActiveFocus()
     // Each kind of page is loaded by its file, so that its types are read only when such a
     // page is first opened. A page's route never changes, so its values are given once.
     Component.onCompleted: {
