@@ -4,6 +4,7 @@
 #include "cups_print_service.h"
 #include "presentation/elements/print_dialog_host.h"
 #include "services/dbus_idle_inhibitor.h"
+#include "services/desktop_services.h"
 #include "services/freedesktop_notifier.h"
 #include "services/portal_file_chooser.h"
 
@@ -27,31 +28,6 @@ public:
             if (done)
                 done(opened);
         });
-    }
-};
-
-class BuildAppInfo final : public AppInfo {
-public:
-    [[nodiscard]] QString version() const override { return QStringLiteral(BROTHWELL_VERSION); }
-    [[nodiscard]] QString buildNumber() const override {
-        return QStringLiteral(BROTHWELL_BUILD_NUMBER);
-    }
-};
-
-// Linux desktops have no share sheet: sharing fails, and the application copies instead.
-class NoShareSheet final : public ShareSheet {
-public:
-    void share(const QString &, const QString &, const QRectF &,
-               std::function<void(std::optional<Outcome>)> done) override {
-        QTimer::singleShot(0, qApp, [done = std::move(done)] { done(std::nullopt); });
-    }
-};
-
-class SystemClipboard final : public Clipboard {
-public:
-    void setText(const QString &text, std::function<void()> done) override {
-        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
-        QTimer::singleShot(0, qApp, std::move(done));
     }
 };
 

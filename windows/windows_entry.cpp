@@ -63,7 +63,8 @@ __declspec(dllexport) BrothwellRunningApp *brothwell_app_start(BrothwellAppStart
     running->app->router().setWindowCloser([app] {
         QQuickWindow *window = app->app->window();
         if (window && window->handle())
-            PostMessageW(GetAncestor(reinterpret_cast<HWND>(window->winId()), GA_ROOT), WM_CLOSE, 0, 0);
+            PostMessageW(GetAncestor(reinterpret_cast<HWND>(window->winId()), GA_ROOT), WM_CLOSE, 0,
+                         0);
     });
     if (result)
         result->error_title[0] = result->error_details[0] = 0;

@@ -1,5 +1,7 @@
 #include "windows_platform.h"
 
+#include "services/desktop_services.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,7 +20,8 @@ public:
     void open(const QUrl &url, std::function<void(bool)> done) override {
         const QString scheme = url.scheme().toLower();
         bool opened = false;
-        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+        if (url.isValid() &&
+            (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
             const std::wstring address = url.toString(QUrl::FullyEncoded).toStdWString();
             const auto result = reinterpret_cast<INT_PTR>(
                 ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -48,12 +51,6 @@ public:
 
 private:
     QByteArray m_wave;
-};
-
-class BuildAppInfo final : public AppInfo {
-public:
-    [[nodiscard]] QString version() const override { return QStringLiteral(BROTHWELL_VERSION); }
-    [[nodiscard]] QString buildNumber() const override { return QStringLiteral("1"); }
 };
 
 // The top-level window of the application's view: the host's window it is embedded in.
@@ -103,28 +100,10 @@ private:
     int m_count = 0;
 };
 
-// Windows' share sheet is for packaged apps; the application copies to the clipboard instead.
-class NoShareSheet final : public ShareSheet {
-public:
-    void share(const QString &, const QString &, const QRectF &,
-               std::function<void(std::optional<Outcome>)> done) override {
-        QTimer::singleShot(0, qApp, [done = std::move(done)] { done(std::nullopt); });
-    }
-};
-
-class SystemClipboard final : public Clipboard {
-public:
-    void setText(const QString &text, std::function<void()> done) override {
-        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
-        QTimer::singleShot(0, qApp, std::move(done));
-    }
-};
-
 } // namespace
 
 WindowsPlatform::WindowsPlatform()
-    : m_urlOpener(std::make_unique<ShellUrlOpener>()),
-      m_alertSound(std::make_unique<ChimeSound>()),
+    : m_urlOpener(std::make_unique<ShellUrlOpener>()), m_alertSound(std::make_unique<ChimeSound>()),
       m_appInfo(std::make_unique<BuildAppInfo>()),
       m_notifier(std::make_unique<TaskbarFlashNotifier>()),
       m_idleInhibitor(std::make_unique<ExecutionStateInhibitor>()),

@@ -4,10 +4,10 @@
 
 #include <QJSEngine>
 #include <QPointer>
-#include <QWindow>
 #include <QQmlEngine>
 #include <QStringView>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -211,7 +211,8 @@ void Router::pushPage(const QString &location, const Match &match) {
 void Router::go(const QString &location) {
     const Match target = match(location);
     const auto &stack = m_pages->pages();
-    const int kept = target.kind != Tab && !stack.isEmpty() && stack.first().location == location ? 1 : 0;
+    const int kept =
+        target.kind != Tab && !stack.isEmpty() && stack.first().location == location ? 1 : 0;
     if (holdLeave(kept, [this, location] { go(location); }))
         return;
     change([&] {
@@ -264,8 +265,7 @@ void Router::selectTab(int index) {
         emit tabReselected(index);
 }
 
-void Router::setLeaveGuard(QObject *owner, const QString &location,
-                           std::function<bool()> holds) {
+void Router::setLeaveGuard(QObject *owner, const QString &location, std::function<bool()> holds) {
     m_guardOwner = owner;
     m_guardLocation = location;
     m_guardHolds = std::move(holds);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "project_paths.h"
+
 namespace {
 
 QString systemMessage(DWORD error) {
@@ -26,23 +28,16 @@ QString appLibraryFolder() {
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCWSTR>(&appLibraryFolder), &library))
         return {};
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(library, path.data(), DWORD(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::wstring path = project_paths::ModuleFile(library);
+    if (path.empty())
+        return {};
     return QFileInfo(QDir::fromNativeSeparators(QString::fromStdWString(path))).absolutePath();
 }
 
 void *openModule(const QString &path, QString *error) {
-    HMODULE module = LoadLibraryExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
-                                    nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    HMODULE module =
+        LoadLibraryExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), nullptr,
+                       LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!module && error)
         *error = systemMessage(GetLastError());
     return module;

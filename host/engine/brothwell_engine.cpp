@@ -8,6 +8,7 @@
 #include "stand_in_engine.h"
 
 #include "app_embedding.h"
+#include "project_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,38 +67,16 @@ std::string Utf8(const std::wstring &text) {
     return QString::fromStdWString(text).toStdString();
 }
 
-std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 // Relative project paths are the program folder's, whatever the working folder is.
 std::wstring Resolve(const wchar_t *path) {
-    std::wstring full = path ? path : L"";
-    const bool relative = !(full.size() >= 2 && full[1] == L':') && !(!full.empty() && full[0] == L'\\');
-    return relative ? ProgramFolder() + L"\\" + full : full;
+    return project_paths::Resolve(path ? path : L"");
 }
 
 bool Missing(const std::wstring &path, bool folder) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder) {
-        std::fprintf(stderr, "Brothwell engine: %s is missing.\n", Utf8(path).c_str());
-        return true;
-    }
-    return false;
+    if (project_paths::Exists(path, folder))
+        return false;
+    std::fprintf(stderr, "Brothwell engine: %s is missing.\n", Utf8(path).c_str());
+    return true;
 }
 
 QQuickWindow *ContentOf(HWND window) {
@@ -109,7 +88,8 @@ QQuickWindow *ContentOf(HWND window) {
 LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto *create = reinterpret_cast<CREATESTRUCTW *>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         return DefWindowProcW(window, message, wparam, lparam);
     }
     switch (message) {
@@ -151,7 +131,8 @@ bool RegisterViewClass() {
 // Qt's messages reach no console in a GUI program; with BROTHWELL_ENGINE_LOG set they are
 // appended to that file.
 void WriteToLog(QtMsgType, const QMessageLogContext &, const QString &message) {
-    static const std::wstring path = _wgetenv(L"BROTHWELL_ENGINE_LOG") ? _wgetenv(L"BROTHWELL_ENGINE_LOG") : L"";
+    static const std::wstring path =
+        _wgetenv(L"BROTHWELL_ENGINE_LOG") ? _wgetenv(L"BROTHWELL_ENGINE_LOG") : L"";
     if (path.empty())
         return;
     if (FILE *file = _wfopen(path.c_str(), L"ab")) {
@@ -234,18 +215,21 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
     auto controller = std::make_unique<StandInEngineViewController>();
     // Its own imports are found beside it and beside the program (Qt's libraries), whatever
     // the working folder is.
-    controller->library = LoadLibraryExW(
-        library_path.c_str(), nullptr,
-        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    controller->library =
+        LoadLibraryExW(library_path.c_str(), nullptr,
+                       LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (controller->library == nullptr) {
         std::fprintf(stderr, "Brothwell engine: %s cannot be loaded (error %lu).\n",
                      Utf8(library_path).c_str(), GetLastError());
         return nullptr;
     }
     const auto start = Entry<BrothwellAppStartFunction>(controller->library, BROTHWELL_APP_START);
-    const auto window_of = Entry<BrothwellAppWindowFunction>(controller->library, BROTHWELL_APP_WINDOW);
-    const auto enable = Entry<BrothwellAppEnableFunction>(controller->library, BROTHWELL_APP_ENABLE);
-    controller->message = Entry<BrothwellAppMessageFunction>(controller->library, BROTHWELL_APP_MESSAGE);
+    const auto window_of =
+        Entry<BrothwellAppWindowFunction>(controller->library, BROTHWELL_APP_WINDOW);
+    const auto enable =
+        Entry<BrothwellAppEnableFunction>(controller->library, BROTHWELL_APP_ENABLE);
+    controller->message =
+        Entry<BrothwellAppMessageFunction>(controller->library, BROTHWELL_APP_MESSAGE);
     controller->stop = Entry<BrothwellAppStopFunction>(controller->library, BROTHWELL_APP_STOP);
     if (!start || !window_of || !enable || !controller->message || !controller->stop) {
         std::fprintf(stderr, "Brothwell engine: %s has no application entry.\n",
@@ -262,7 +246,6 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
         const std::wstring text = std::wstring(result.error_title) + L"\n\n" + result.error_details;
         MessageBoxW(nullptr, text.c_str(), L"Brothwell", MB_OK | MB_ICONERROR);
         return controller.release(); // without an engine: the host reports the failure
-
     }
     controller->engine = std::make_unique<StandInEngine>();
     controller->engine->app = app;
@@ -273,9 +256,9 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
         auto view = std::make_unique<StandInEngineView>();
         view->content = content;
         // A child of the message-only window until the host embeds it.
-        view->window = CreateWindowExW(0, kViewClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                       0, 0, width, height, HWND_MESSAGE, nullptr, g_module,
-                                       view.get());
+        view->window =
+            CreateWindowExW(0, kViewClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            width, height, HWND_MESSAGE, nullptr, g_module, view.get());
         if (view->window != nullptr) {
             QWindow *parent = QWindow::fromWinId(reinterpret_cast<WId>(view->window));
             content->setParent(parent);
@@ -285,9 +268,10 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
             StandInEngine *engine = controller->engine.get();
             // Called on this thread after each frame; the callback runs from the event loop,
             // outside the frame's own drawing.
-            controller->frames = QObject::connect(content, &QQuickWindow::frameSwapped, content, [engine] {
-                QTimer::singleShot(0, [engine] { RunNextFrameCallback(engine); });
-            }, Qt::DirectConnection);
+            controller->frames = QObject::connect(
+                content, &QQuickWindow::frameSwapped, content,
+                [engine] { QTimer::singleShot(0, [engine] { RunNextFrameCallback(engine); }); },
+                Qt::DirectConnection);
             controller->view = std::move(view);
             g_exit_code = 0;
         }

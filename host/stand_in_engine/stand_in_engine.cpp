@@ -4,6 +4,8 @@
 #define STAND_IN_ENGINE_BUILDING
 #include "stand_in_engine_testing.h"
 
+#include "project_paths.h"
+
 #include <shellscalingapi.h>
 
 #include <cstdio>
@@ -89,42 +91,16 @@ void Record(const std::string &line) {
     }
 }
 
-std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-bool IsRelative(const std::wstring &path) {
-    return !(path.size() >= 2 && path[1] == L':') && !(!path.empty() && (path[0] == L'\\'));
-}
-
 // Like the engine it stands in for, it cannot start without its assets, its ICU data and the
 // application library; relative paths are resolved against the program's folder.
 bool ProjectFileMissing(const wchar_t *path, bool folder) {
     if (path == nullptr || *path == 0)
         return true;
-    std::wstring full = path;
-    if (IsRelative(full))
-        full = ProgramFolder() + L"\\" + full;
-    const DWORD attributes = GetFileAttributesW(full.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder) {
-        std::fprintf(stderr, "Stand-in engine: %s is missing.\n", Utf8(full.c_str()).c_str());
-        return true;
-    }
-    return false;
+    const std::wstring full = project_paths::Resolve(path);
+    if (project_paths::Exists(full, folder))
+        return false;
+    std::fprintf(stderr, "Stand-in engine: %s is missing.\n", Utf8(full.c_str()).c_str());
+    return true;
 }
 
 void ReadEnvironmentSwitches() {
