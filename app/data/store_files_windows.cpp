@@ -214,32 +214,35 @@ ConfigFolder userConfigFolder() {
 
 ReadResult readRegular(const NativePath &path, qint64 limit) {
     ReadResult result;
-    // A folder is told by its attributes; opening it as a file would only say "access denied".
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    auto openFailed = [&] {
         const DWORD error = ::GetLastError();
         if (isAbsent(error))
             result.status = ReadResult::Absent;
         else
             result.cause = errorText(error);
         return result;
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        result.status = ReadResult::NotAFile;
-        return result;
+    };
+    // A first look asks for no access at all, which reaches no device and opens folders too,
+    // so that anything other than a file is told apart before it is opened for reading.
+    {
+        const Handle look(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!look.isOpen())
+            return openFailed();
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileType(look.get()) != FILE_TYPE_DISK ||
+            (::GetFileInformationByHandle(look.get(), &info) &&
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))) {
+            result.status = ReadResult::NotAFile;
+            return result;
+        }
     }
     // Others may read, write, rename or delete it meanwhile: another instance's save replaces
     // it under this handle.
     const Handle file(::CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.isOpen()) {
-        const DWORD error = ::GetLastError();
-        if (isAbsent(error))
-            result.status = ReadResult::Absent;
-        else
-            result.cause = errorText(error);
-        return result;
-    }
+    if (!file.isOpen())
+        return openFailed();
     auto fail = [&](ReadResult::Status status, const QString &cause) {
         result.status = status;
         result.cause = cause;
