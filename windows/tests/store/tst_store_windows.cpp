@@ -111,6 +111,7 @@ enum class Fault {
     None,
     DiskFull,
     ShortThenDiskFull,
+    WritesNothing,
     WriteClaimsTooMuch,
     FlushFails,
     ReplaceFails
@@ -192,6 +193,10 @@ BOOL injectedWrite(HANDLE file, const void *data, DWORD size, DWORD *written, OV
             return ::WriteFile(file, data, size / 2, written, ov);
         ::SetLastError(ERROR_DISK_FULL);
         return FALSE;
+    case Fault::WritesNothing:
+        // Success, and not a byte taken.
+        *written = 0;
+        return TRUE;
     case Fault::WriteClaimsTooMuch: {
         // The device took half and said it took all.
         const BOOL ok = ::WriteFile(file, data, size / 2, written, ov);
@@ -335,6 +340,8 @@ HOST_TEST(a_failed_save_leaves_the_old_file_and_no_copy) {
         {"the disk is full at the first write", Fault::DiskFull,
          "cannot be written (" + systemText(ERROR_DISK_FULL) + ")"},
         {"a short write, then a full disk", Fault::ShortThenDiskFull,
+         "cannot be written (" + systemText(ERROR_DISK_FULL) + ")"},
+        {"a write that takes nothing", Fault::WritesNothing,
          "cannot be written (" + systemText(ERROR_DISK_FULL) + ")"},
         {"the device claims more than it took", Fault::WriteClaimsTooMuch,
          "was written incompletely"},
