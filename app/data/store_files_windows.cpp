@@ -291,8 +291,8 @@ Created createPrivate(const NativePath &path, QString *cause) {
     return Created::Failed;
 }
 
-// The file's access list is left as the user or an administrator set it: the user's profile
-// folder is private already, and a save's copy brings its own private list.
+// Opening leaves the file's access list as it is: the user's profile folder is private
+// already, and the first save puts a copy with its own private list in the file's place.
 bool makePrivate(const NativePath &, const ReadResult &, QString *) {
     return true;
 }
