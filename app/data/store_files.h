@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+struct _OVERLAPPED;
+#else
 #include <sys/types.h>
 #endif
-
-struct _OVERLAPPED;
 
 namespace store_files {
 
