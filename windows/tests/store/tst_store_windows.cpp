@@ -316,17 +316,22 @@ HOST_TEST(a_new_store_and_each_copy_are_private) {
     if (!store->file)
         return;
     CHECK_EQ(bytes(readAll(fx.path)), "");
+    auto isPrivate = [&] {
+        const HANDLE file =
+            ::CreateFileW(QDir::toNativeSeparators(fx.path).toStdWString().c_str(), READ_CONTROL,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        const bool ok = file != INVALID_HANDLE_VALUE && onlyForCurrentUser(file);
+        ::CloseHandle(file);
+        return ok;
+    };
+    CHECK(isPrivate());
     store->file->setRawValue("favorites", "1");
     CHECK(store->file->save());
     CHECK(injected.writes > 0);
     // The copy lets only this user in, and no one else may open it while it is written.
     CHECK(injected.copyIsPrivate);
     CHECK_EQ((long long)injected.otherOpenError, (long long)ERROR_SHARING_VIOLATION);
-    const HANDLE saved =
-        ::CreateFileW(QDir::toNativeSeparators(fx.path).toStdWString().c_str(), READ_CONTROL,
-                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    CHECK(saved != INVALID_HANDLE_VALUE && onlyForCurrentUser(saved));
-    ::CloseHandle(saved);
+    CHECK(isPrivate());
     CHECK_EQ(bytes(readAll(fx.path)), "[General]\nfavorites=1\n");
 }
 
