@@ -8,7 +8,8 @@
 //   open, with a protected access list that lets only the current user in.
 // - A copy takes the file's place with MoveFileExW (MOVEFILE_REPLACE_EXISTING |
 //   MOVEFILE_WRITE_THROUGH): one rename, on the disk before the call returns. ReplaceFileW is
-//   not used: some of its failures leave the file under neither name.
+//   not used: some of its failures leave the file under neither name. Our own reads share
+//   deletion, so that another instance's save can replace the file under them.
 #ifdef _WIN32
 
 #include "store_files.h"
@@ -469,11 +470,21 @@ bool TemporaryCopy::close() {
 }
 
 bool TemporaryCopy::replace() {
-    if (!replaceCall.load()(m_path.c_str(), m_target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return failed();
-    m_replaced = true;
-    return true;
+    // A program that has the file open without sharing its deletion (most readers, a virus
+    // scanner, an indexer) keeps it from being replaced while it reads: tried for a second.
+    for (int attempt = 0;; ++attempt) {
+        if (replaceCall.load()(m_path.c_str(), m_target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            m_replaced = true;
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 20) {
+            m_cause = errorText(error);
+            return false;
+        }
+        ::Sleep(50);
+    }
 }
 
 } // namespace store_files

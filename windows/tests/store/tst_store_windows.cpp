@@ -38,9 +38,21 @@ std::string text(const QString &s) {
     return s.toStdString();
 }
 
+// Reads sharing everything, as the store's own reads do: QFile does not share deletion, and
+// a test that reads with it while a save runs would keep the save from replacing the file.
 QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot be read>");
+    const HANDLE file = ::CreateFileW(
+        QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<cannot be read>";
+    QByteArray data;
+    char buffer[65536];
+    DWORD n = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        data.append(buffer, qsizetype(n));
+    ::CloseHandle(file);
+    return data;
 }
 
 bool writeFile(const QString &path, const QByteArray &data) {
@@ -384,6 +396,29 @@ HOST_TEST(a_failed_save_leaves_the_old_file_and_no_copy) {
         CHECK(readAll(fx.path).contains("\n[Broken\nx=2\n"));
         CHECK_EQ(listed(fx.entries()), listed({"Brothwell.ini", lockName}));
     }
+}
+
+HOST_TEST(a_reader_that_does_not_share_deletion_only_delays_a_save) {
+    Fixture fx;
+    CHECK(writeFile(fx.path, populatedStore));
+    const auto store = openStore(fx.path);
+    if (!store->file)
+        return;
+    // Opened as most programs (QFile among them) open a file to read it: while it is open, the
+    // file cannot be renamed over.
+    const HANDLE reader =
+        ::CreateFileW(QDir::toNativeSeparators(fx.path).toStdWString().c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    CHECK(reader != INVALID_HANDLE_VALUE);
+    store->file->setRawValue("favorites", "4");
+    waitFor([] { return false; }, 300);
+    ::CloseHandle(reader);
+    CHECK(waitFor([&] { return readAll(fx.path).contains("favorites=4\n"); }));
+    CHECK(store->file->save());
+    CHECK_EQ(text(store->reasons.join(u"|")), "");
+    CHECK_EQ(bytes(readAll(fx.path)),
+             bytes(withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=4\n")));
+    CHECK_EQ(listed(fx.entries()), listed({"Brothwell.ini", lockName}));
 }
 
 HOST_TEST(leftover_copies_of_our_pattern_are_removed_at_open) {
