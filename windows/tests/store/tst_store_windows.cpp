@@ -67,7 +67,9 @@ QStringList entriesOf(const QString &folder) {
     return names;
 }
 
-std::string listed(const QStringList &names) {
+// The names in order, as one text to compare.
+std::string listed(QStringList names) {
+    names.sort();
     return text(names.join(u", "));
 }
 
@@ -318,6 +320,29 @@ HOST_TEST(save_and_reload_keep_every_other_byte) {
     CHECK_EQ(text(ini::plainText(ini::decode(*reopened->file->rawValue("notes")).items.constFirst())
                       .value_or("<none>")),
              text(QString::fromUtf8("Grüße; \"quoted\"")));
+}
+
+HOST_TEST(paths_beyond_ascii_reach_the_file_system_whole) {
+    // The wide-character calls take the path as it is; a narrow one would lose these letters.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QString::fromUtf8("Zoë 料理 ✓"));
+    const QString path = folder + "/Brothwell.ini";
+    {
+        const auto store = openStore(path);
+        CHECK_EQ(text(store->error), "");
+        if (!store->file)
+            return;
+        CHECK(writeFile(folder + "/Brothwell.ini.saving-Ab12Cd", "left over"));
+        store->file->setRawValue("favorites", "2");
+        CHECK(store->file->save());
+    }
+    CHECK_EQ(listed(entriesOf(folder)),
+             listed({"Brothwell.ini", "Brothwell.ini.saving-Ab12Cd", lockName}));
+    const auto reopened = openStore(path);
+    CHECK(reopened->file != nullptr);
+    CHECK_EQ(listed(entriesOf(folder)), listed({"Brothwell.ini", lockName}));
+    CHECK_EQ(bytes(readAll(path)), "[General]\nfavorites=2\n");
+    CHECK_EQ(listed(entriesOf(dir.path())), text(QString::fromUtf8("Zoë 料理 ✓")));
 }
 
 HOST_TEST(a_new_store_and_each_copy_are_private) {
