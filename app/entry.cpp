@@ -6,8 +6,8 @@
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
-#include "domain/catalog.h"
 #include "data/user_data_repository.h"
+#include "domain/catalog.h"
 #include "presentation/elements/bundled_font.h"
 #include "presentation/elements/countdown_clock.h"
 #include "presentation/elements/countdown_controller.h"
@@ -80,6 +80,10 @@ std::unique_ptr<BrothwellApp> BrothwellApp::main(Options options, StartError *er
     app->m_messages = std::make_unique<MessageHost>(nullptr);
     MessageHost::setInstance(app->m_messages.get());
     reportSaveFailures(*app->m_userData, *app->m_messages);
+    // Another program (a copy on a second machine sharing this home, a sync tool) replaced the
+    // file: the window shows its values for every key not changed here.
+    app->m_userData->setChangeHandler(
+        [container = app->m_container.get()] { container->reloadUserData(); });
     app->m_printDialog = std::make_unique<PrintDialogHost>(nullptr);
     PrintDialogHost::setInstance(app->m_printDialog.get());
     // Cook mode's step timers are the same countdowns as the recipe screen's.
@@ -123,7 +127,8 @@ void BrothwellApp::prepareFirstScreen() {
     // with the grid filled, instead of with a progress indicator replaced a moment later.
     CatalogProvider *catalog = m_container->catalogProvider();
     catalog->ensureLoaded();
-    if (!catalog->waitForLoad(kCatalogWaitMs) || catalog->status() != CatalogProvider::Status::Loaded)
+    if (!catalog->waitForLoad(kCatalogWaitMs) ||
+        catalog->status() != CatalogProvider::Status::Loaded)
         return;
     // The thumbnails of the cards that fill the window at its first size, in catalog order,
     // decoded on worker threads while the views are built.
@@ -141,6 +146,37 @@ void BrothwellApp::prepareFirstScreen() {
     m_thumbnails->prefetch(assets, gridmetrics::cardThumbDecodeWidth(ratio));
     // Pictures the first screen did not take (a different first size) are not kept.
     QTimer::singleShot(kPrefetchKeepMs, m_thumbnails.get(), &ThumbnailCache::clear);
+}
+
+bool BrothwellApp::endSession() {
+    const bool saved = saveBeforeExit(kSessionEndLockWait) == SaveAtExit::Saved;
+    if (!saved && m_userData->hasUnsavedChanges()) {
+        qWarning("The session ended before your last changes could be saved to %s.",
+                 qPrintable(m_userData->fileName()));
+        // Nothing may be written without the lock, nor waited for any longer.
+        m_userData->discardUnsavedChanges();
+    }
+    return saved;
+}
+
+BrothwellApp::SaveAtExit BrothwellApp::saveBeforeExit(std::chrono::milliseconds lockWait) {
+    switch (m_userData->flush(lockWait)) {
+    case UserDataRepository::SaveStatus::Saved:
+        return SaveAtExit::Saved;
+    case UserDataRepository::SaveStatus::Failed:
+        return SaveAtExit::Failed;
+    case UserDataRepository::SaveStatus::Busy:
+        break;
+    }
+    return SaveAtExit::Busy;
+}
+
+void BrothwellApp::discardUnsavedChanges() {
+    m_userData->discardUnsavedChanges();
+}
+
+QString BrothwellApp::userDataFileName() const {
+    return m_userData->fileName();
 }
 
 QQuickWindow *BrothwellApp::window() const {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class AppContainer;
@@ -53,6 +54,26 @@ public:
     [[nodiscard]] MessageHost &messages() const { return *m_messages; }
     [[nodiscard]] Theme &theme() const { return *m_theme; }
     [[nodiscard]] PrintDialogHost &printDialog() const { return *m_printDialog; }
+
+    // How long the end of a session waits for another program to give up the data file's lock,
+    // and how long a close waits before it asks the user.
+    static constexpr std::chrono::milliseconds kSessionEndLockWait{5000};
+    static constexpr std::chrono::milliseconds kCloseLockWait{3000};
+
+    // The session ends under the application (a logout, SIGTERM, SIGHUP, SIGINT, the display
+    // gone): saves what is pending, waiting kSessionEndLockWait at most for the lock, and asks
+    // nothing. The event loop does not run meanwhile, so no timer ticks, sounds or notifies
+    // before the host exits. True when the file holds every change.
+    bool endSession();
+
+    enum class SaveAtExit { Saved, Failed, Busy };
+    // Saves what is pending before an ordinary exit (the window was closed), waiting `lockWait`
+    // at most for the lock. Busy: another program held it all along, nothing was written and
+    // the changes are still pending; the host asks whether to wait again or quit without them
+    // (discardUnsavedChanges()).
+    SaveAtExit saveBeforeExit(std::chrono::milliseconds lockWait = kCloseLockWait);
+    void discardUnsavedChanges();
+    [[nodiscard]] QString userDataFileName() const;
 
 private:
     BrothwellApp() = default;

@@ -93,7 +93,7 @@ void timeSaves(benchmark::State &state, const QString &path, Change change) {
         file.setRawValue(key, raw);
         file.saveInBackground();
         uiMs += millisecondsSince(start);
-        if (!file.save()) {
+        if (file.save() != PreferencesFile::SaveStatus::Saved) {
             state.SkipWithError("save failed");
             return;
         }

@@ -201,8 +201,10 @@ int exportCookbook(const CommandLine &command, const Catalog &catalog, int outFd
             recipes.append(recipeDocumentInput(catalog, *recipe));
         }
     } else {
+        // Only read: the folder, the file and its permissions stay as they are.
         UserDataRepository store;
-        const UserDataRepository::InitResult opened = store.init();
+        const UserDataRepository::InitResult opened =
+            store.init(UserDataRepository::Access::ReadOnly);
         if (!opened.ok)
             return fail(err, u"your favourites could not be read: "_s + opened.errorString, 1);
         const QList<qint64> favourites = store.getFavorites();

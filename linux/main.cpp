@@ -2,22 +2,92 @@
 // application, registers the platform implementations, calls the application's entry and runs
 // the event loop.
 #include "command_line.h"
+#include "core/theme.h"
+#include "data_file_busy_dialog.h"
 #include "entry.h"
 #include "linux_platform.h"
+#include "session_end.h"
+#include "single_instance.h"
 #include "startup_probe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QQuickWindow>
+#include <QSessionManager>
 #include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+
+// Descriptors 0 to 2 that the program was started without (`brothwell ... >&-`) get
+// /dev/null, so that no file the program opens later (an eventfd, the document being
+// written) takes their number and receives what was meant for the terminal. Returns whether
+// standard output was closed.
+bool openClosedStandardDescriptors() {
+    bool outputClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            outputClosed = true;
+        // The lowest free number: this one, since the ones below are open by now.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd && opened >= 0) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+    return outputClosed;
+}
+
+// Shows the window and brings it forward, for a second start that handed over to this one.
+void raiseWindow(QQuickWindow *window, const QVariantMap &platformData) {
+    if (!window)
+        return;
+    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    if (window->windowState() & Qt::WindowMinimized)
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+// After the window was closed: saves what is pending; while another program keeps the data
+// file's lock past the wait, asks whether to wait again or quit without the changes. A session
+// that ends meanwhile (a signal during the wait or the question) decides instead.
+void saveAtClose(BrothwellApp &app, SessionEndSignals &sessionSignals) {
+    for (;;) {
+        if (sessionHasEnded())
+            return;
+        if (app.saveBeforeExit() != BrothwellApp::SaveAtExit::Busy)
+            return;
+        sessionSignals.deliverPending();
+        if (sessionHasEnded())
+            return;
+        const bool wait = askToWaitForTheDataFile(&app.theme(), app.userDataFileName());
+        if (sessionHasEnded())
+            return;
+        if (!wait) {
+            app.discardUnsavedChanges();
+            return;
+        }
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+    const bool outputClosed = openClosedStandardDescriptors();
     startCountingObjects();
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -30,7 +100,8 @@ int main(int argc, char *argv[]) {
         // a silent death.
         std::signal(SIGPIPE, SIG_IGN);
         QTextStream err(stderr);
-        return runCommand(command, STDOUT_FILENO, err);
+        // Output to a closed standard output fails as it would have, not into /dev/null.
+        return runCommand(command, outputClosed ? -1 : STDOUT_FILENO, err);
     }
 
     QApplication::setOrganizationName(QStringLiteral("Quillfern"));
@@ -47,6 +118,22 @@ int main(int argc, char *argv[]) {
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
     QApplication qtApp(argc, argv);
+
+    // Before anything is opened: a second start only brings the first one's window forward.
+    SingleInstance instance;
+    QString instanceMessage;
+    switch (instance.claim(&instanceMessage)) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Running:
+        QTextStream(stderr) << "brothwell: " << instanceMessage << '\n';
+        return 0;
+    case SingleInstance::Claim::Failed:
+        QTextStream(stderr) << "brothwell: " << instanceMessage << '\n';
+        return 1;
+    }
 
     LinuxPlatform platform;
     platform.registerWithApp();
@@ -80,5 +167,28 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     installStartupProbe(app->window());
-    return QApplication::exec();
+    instance.setActivate(
+        [window = app->window()](const QVariantMap &data) { raiseWindow(window, data); });
+
+    // The session may end under the window: a signal, the session manager's logout request,
+    // the display going away. Each saves and quits without a question (endSession).
+    SessionEndSignals sessionSignals;
+    if (!sessionSignals.install())
+        qWarning("Signals cannot be caught: a logout may lose the last change.");
+    QObject::connect(&sessionSignals, &SessionEndSignals::received, &qtApp,
+                     [&app](int signal) { endSession(*app, SessionEnd::Signal, signal); });
+    QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, &qtApp,
+                     [&app](QSessionManager &) { endSession(*app, SessionEnd::LogoutRequest); });
+    endSessionIfTheDisplayGoes(app.get());
+    const int status = QApplication::exec();
+    endSessionIfTheDisplayGoes(nullptr);
+    if (!sessionHasEnded())
+        saveAtClose(*app, sessionSignals);
+    app.reset();
+    if (const int signal = exitBySignal()) {
+        std::fflush(nullptr);
+        std::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+    return status;
 }

@@ -85,6 +85,19 @@ ThemeModeController *AppContainer::themeModeProvider() {
     return m_themeMode;
 }
 
+void AppContainer::reloadUserData() {
+    if (m_favorites)
+        m_favorites->reload();
+    if (m_shoppingList)
+        m_shoppingList->reload();
+    if (m_notes)
+        m_notes->reload();
+    if (m_themeMode)
+        m_themeMode->reload();
+    if (m_recipeScales)
+        m_recipeScales->reload();
+}
+
 RecipeScalesController *AppContainer::recipeScalesProvider() {
     if (!m_recipeScales)
         m_recipeScales = new RecipeScalesController(userDataRepositoryProvider(), this);

@@ -51,6 +51,10 @@ public:
     // The factor each recipe's amounts are cooked at.
     RecipeScalesController *recipeScalesProvider();
 
+    // Another program changed the stored data: every controller created so far reads its
+    // value again and publishes it if it differs. Values changed here and not saved yet win.
+    void reloadUserData();
+
 private:
     UserDataRepository *m_userData;
     CatalogProvider::LoadFunction m_catalogLoad;

@@ -36,6 +36,23 @@ bool FavoritesController::containsText(const QString &id) const {
     return parsed && contains(*parsed);
 }
 
+void FavoritesController::reload() {
+    const QList<qint64> next = m_repository.getFavorites();
+    if (next == m_value)
+        return;
+    QList<qint64> changed;
+    for (qint64 id : next)
+        if (!m_value.contains(id))
+            changed.append(id);
+    for (qint64 id : std::as_const(m_value))
+        if (!next.contains(id))
+            changed.append(id);
+    m_value = next;
+    emit valueChanged();
+    for (qint64 id : std::as_const(changed))
+        emit membershipChanged(id);
+}
+
 bool FavoritesController::toggle(qint64 id) {
     QList<qint64> next = m_value; // detaches on change: published copies stay as they are
     const bool added = !next.removeOne(id);

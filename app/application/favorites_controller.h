@@ -40,6 +40,9 @@ public:
     // returns false and containsText is false.
     Q_INVOKABLE bool toggleText(const QString &id);
     Q_INVOKABLE [[nodiscard]] bool containsText(const QString &id) const;
+    // Reads the value again from the store, which another program changed, and publishes it
+    // when it differs; nothing is written.
+    void reload();
 
 signals:
     void valueChanged();

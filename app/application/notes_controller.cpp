@@ -28,3 +28,11 @@ void NotesController::save(qint64 id, const QString &text) {
     emit valueChanged();
     m_repository.setNotes(next);
 }
+
+void NotesController::reload() {
+    const auto next = m_repository.getNotes();
+    if (next == m_value)
+        return;
+    m_value = next;
+    emit valueChanged();
+}

@@ -36,6 +36,10 @@ public:
     // at the end); a text that trims to nothing removes the note.
     Q_INVOKABLE void save(qint64 id, const QString &text);
 
+    // Reads the value again from the store, which another program changed, and publishes it
+    // when it differs; nothing is written.
+    void reload();
+
 signals:
     void valueChanged();
 

@@ -17,3 +17,11 @@ void RecipeScalesController::setFactor(qint64 id, ScaleFactor factor) {
     emit valueChanged();
     m_repository.setRecipeScales(next);
 }
+
+void RecipeScalesController::reload() {
+    const auto next = m_repository.getRecipeScales();
+    if (next == m_value)
+        return;
+    m_value = next;
+    emit valueChanged();
+}

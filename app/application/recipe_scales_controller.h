@@ -24,6 +24,10 @@ public:
     // already changes and writes nothing.
     void setFactor(qint64 id, ScaleFactor factor);
 
+    // Reads the value again from the store, which another program changed, and publishes it
+    // when it differs; nothing is written.
+    void reload();
+
 signals:
     void valueChanged();
 

@@ -117,7 +117,18 @@ void ShoppingListController::restore(const QList<ShoppingItem> &items) {
     set(items);
 }
 
+void ShoppingListController::reload() {
+    QList<ShoppingItem> next = m_repository.getShoppingList();
+    if (next != m_value)
+        publish(std::move(next));
+}
+
 void ShoppingListController::set(QList<ShoppingItem> list) {
+    publish(std::move(list));
+    m_repository.setShoppingList(m_value);
+}
+
+void ShoppingListController::publish(QList<ShoppingItem> list) {
     m_value = std::move(list);
     const int open = countOpen(m_value);
     const bool openChanged = open != m_openCount;
@@ -125,5 +136,4 @@ void ShoppingListController::set(QList<ShoppingItem> list) {
     emit valueChanged();
     if (openChanged)
         emit openCountChanged();
-    m_repository.setShoppingList(m_value);
 }

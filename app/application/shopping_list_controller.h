@@ -60,6 +60,9 @@ public:
     QList<ShoppingItem> clearAll();
     // Makes items the whole list (undo of a clearing).
     void restore(const QList<ShoppingItem> &items);
+    // Reads the value again from the store, which another program changed, and publishes it
+    // when it differs; nothing is written.
+    void reload();
 
 signals:
     void valueChanged();
@@ -67,6 +70,7 @@ signals:
 
 private:
     void set(QList<ShoppingItem> list);
+    void publish(QList<ShoppingItem> list);
 
     UserDataRepository &m_repository;
     QList<ShoppingItem> m_value;

@@ -24,3 +24,11 @@ void ThemeModeController::set(ThemeMode mode) {
         emit valueChanged();
     m_repository.setThemeMode(mode);
 }
+
+void ThemeModeController::reload() {
+    const auto next = m_repository.getThemeMode();
+    if (next == m_value)
+        return;
+    m_value = next;
+    emit valueChanged();
+}

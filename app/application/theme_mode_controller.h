@@ -43,6 +43,10 @@ public:
     void setMode(Mode mode) { set(ThemeMode(int(mode))); }
     [[nodiscard]] QString name() const { return themeModeName(m_value); }
 
+    // Reads the value again from the store, which another program changed, and publishes it
+    // when it differs; nothing is written.
+    void reload();
+
 signals:
     void valueChanged();
 

@@ -93,7 +93,8 @@ QString S::removeFromFavorites(const QString &name) {
 }
 
 QString S::saveFailed() {
-    return u"Could not save your changes. They will be lost when Brothwell closes."_s;
+    return u"Could not save your changes. Brothwell keeps them and tries again with your next "
+           u"change and when it closes."_s;
 }
 
 QString S::cookbookRecipes(qsizetype n) {

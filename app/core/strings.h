@@ -49,7 +49,8 @@ public:
     [[nodiscard]] static QString saveToFavorites(const QString &name);
     // "Remove {name} from favorites", the same while it is one.
     [[nodiscard]] static QString removeFromFavorites(const QString &name);
-    // The one message shown when the user's changes could not be saved.
+    // The one message shown when the user's changes could not be saved: they stay in memory,
+    // and the next change and the close try again.
     [[nodiscard]] static QString saveFailed();
     // "{n}.", the number cell of a document step.
     [[nodiscard]] static QString stepNumber(qsizetype n);

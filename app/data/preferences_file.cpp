@@ -29,22 +29,20 @@ QString readFailure(const store_files::ReadResult &read) {
     }
 }
 
-// Takes the lock that instances in other processes share. One that another instance holds for
-// long (a stopped process) delays this save by ten seconds at most, on the worker thread; then
-// the save goes ahead, still atomic.
-bool lockFolder(store_files::SaveFolder &folder) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        switch (folder.tryLock()) {
-        case store_files::SaveFolder::Lock::Held:
-            return true;
-        case store_files::SaveFolder::Lock::Unsupported:
-            return false; // a file system without locks
-        case store_files::SaveFolder::Lock::Busy:
-            break;
-        }
+// Takes the lock that instances in other processes share. The system drops it when the folder
+// closes, also when its holder is killed, so no stale lock is ever left. One that another
+// program holds longer than `wait` (a stopped process, a stalled disk) is Busy: the caller
+// writes nothing then. A file system without locks has no turns to take.
+store_files::SaveFolder::Lock lockFolder(store_files::SaveFolder &folder,
+                                         std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const store_files::SaveFolder::Lock lock = folder.tryLock();
+        if (lock != store_files::SaveFolder::Lock::Busy ||
+            std::chrono::steady_clock::now() >= deadline)
+            return lock;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
 }
 
 } // namespace
@@ -54,16 +52,28 @@ PreferencesFile::PreferencesFile(QString path, QObject *parent)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     connect(&m_saveTimer, &QTimer::timeout, this, &PreferencesFile::saveInBackground);
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(retryInterval);
+    connect(&m_retryTimer, &QTimer::timeout, this, &PreferencesFile::saveInBackground);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(100);
+    connect(&m_changeTimer, &QTimer::timeout, this, &PreferencesFile::checkForChanges);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_changeTimer,
+            qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_changeTimer,
+            qOverload<>(&QTimer::start));
     m_worker.setMaxThreadCount(1);
 }
 
 PreferencesFile::~PreferencesFile() {
     // Whoever listens may be gone by now.
     const QSignalBlocker blocker(this);
-    save();
+    if (save() == SaveStatus::Busy)
+        qWarning("Changes to %s were not saved: another program held the file's lock",
+                 qPrintable(QDir::toNativeSeparators(m_path)));
 }
 
-PreferencesFile::OpenResult PreferencesFile::open() {
+PreferencesFile::OpenResult PreferencesFile::open(Access access) {
     if (m_open)
         return {};
     auto failure = [&](const QString &why) {
@@ -72,6 +82,18 @@ PreferencesFile::OpenResult PreferencesFile::open() {
     };
     const store_files::NativePath native = store_files::nativePath(m_path);
     store_files::ReadResult read = store_files::readRegular(native, sizeLimit);
+    if (access == Access::ReadOnly) {
+        if (read.status == store_files::ReadResult::Absent)
+            read = {store_files::ReadResult::Ok, {}, {}, 0, {}};
+        if (read.status != store_files::ReadResult::Ok)
+            return failure(readFailure(read));
+        m_document =
+            std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
+        m_stamp = read.stamp;
+        m_readOnly = true;
+        m_open = true;
+        return {};
+    }
     if (read.status == store_files::ReadResult::Absent) {
         // Created private before the first save, which keeps the owner's permissions.
         if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
@@ -94,7 +116,56 @@ PreferencesFile::OpenResult PreferencesFile::open() {
     m_document = std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
     m_stamp = read.stamp;
     m_open = true;
+    watchFolder();
     return {};
+}
+
+void PreferencesFile::watchFolder() {
+    const QString target = QDir::fromNativeSeparators(
+        store_files::displayPath(store_files::targetOf(store_files::nativePath(m_path))));
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+    // Also the file itself, for a program that writes it in place; a replaced file is watched
+    // anew.
+    if (!m_watcher.files().contains(target) && QFileInfo::exists(target))
+        m_watcher.addPath(target);
+}
+
+bool PreferencesFile::changedElsewhere(const ini::Document &before,
+                                       const ini::Document &after) const {
+    const QList<QByteArray> keys = before.keys() + after.keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QByteArray &key) {
+        const bool pending = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                         [&](const auto &entry) { return entry.first == key; });
+        return !pending && before.rawValue(key) != after.rawValue(key);
+    });
+}
+
+void PreferencesFile::checkForChanges() {
+    // A save of ours that runs now looks again when it is collected.
+    if (!m_open || m_readOnly || m_saving)
+        return;
+    watchFolder();
+    // Most notices are of our own saves: a look at the file's stamp settles those.
+    const store_files::FileState state =
+        store_files::stateOf(store_files::targetOf(store_files::nativePath(m_path)));
+    if (state.status == store_files::FileState::Absent ||
+        state.status == store_files::FileState::Failed || state.stamp == m_stamp)
+        return;
+    store_files::ReadResult read =
+        store_files::readRegular(store_files::nativePath(m_path), sizeLimit);
+    // A file removed or unreadable for now: what is in memory stays, and the next save
+    // writes it.
+    if (read.status != store_files::ReadResult::Ok || read.stamp == m_stamp)
+        return;
+    auto document =
+        std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
+    const bool differs = changedElsewhere(*m_document, *document);
+    m_document = std::move(document);
+    m_stamp = read.stamp;
+    if (differs)
+        emit changedOnDisk();
 }
 
 std::optional<QByteArray> PreferencesFile::rawValue(const QByteArray &key) const {
@@ -124,7 +195,7 @@ PreferencesFile::Job PreferencesFile::nextJob() const {
 }
 
 void PreferencesFile::saveInBackground() {
-    if (!m_open || m_pending.isEmpty())
+    if (!m_open || m_readOnly || m_pending.isEmpty())
         return;
     if (m_saving) {
         m_saveAgain = true;
@@ -132,7 +203,7 @@ void PreferencesFile::saveInBackground() {
     }
     m_saving = true;
     m_worker.start([this, job = nextJob()] {
-        Outcome outcome = writeOut(job);
+        Outcome outcome = writeOut(job, workerLockWait);
         {
             const QMutexLocker locker(&m_outcomeMutex);
             m_outcome = std::move(outcome);
@@ -150,23 +221,53 @@ void PreferencesFile::collect() {
     if (!outcome)
         return;
     m_saving = false;
-    finish(std::move(*outcome));
+    const SaveStatus status = finish(std::move(*outcome));
     if (std::exchange(m_saveAgain, false))
         m_saveTimer.start();
+    else if (status == SaveStatus::Busy)
+        m_retryTimer.start();
+    checkForChanges();
 }
 
-bool PreferencesFile::save() {
+PreferencesFile::SaveStatus PreferencesFile::save(std::chrono::milliseconds lockWait) {
     m_saveTimer.stop();
+    m_retryTimer.stop();
     m_worker.waitForDone();
     collect();
     m_saveTimer.stop();
+    m_retryTimer.stop();
     m_saveAgain = false;
-    if (!m_open || m_pending.isEmpty())
-        return !m_failing;
-    return finish(writeOut(nextJob()));
+    if (!m_open || m_readOnly || m_pending.isEmpty())
+        return m_failing ? SaveStatus::Failed : SaveStatus::Saved;
+    const SaveStatus status = finish(writeOut(nextJob(), lockWait));
+    if (status == SaveStatus::Busy)
+        m_retryTimer.start();
+    return status;
 }
 
-bool PreferencesFile::finish(Outcome outcome) {
+void PreferencesFile::discardPendingChanges() {
+    m_saveTimer.stop();
+    m_retryTimer.stop();
+    m_saveAgain = false;
+    m_pending.clear();
+}
+
+PreferencesFile::SaveStatus PreferencesFile::finish(Outcome outcome) {
+    if (outcome.busy) {
+        // Another program's turn that lasts: the changes wait in memory, and the user hears of
+        // it only when it goes on for long.
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_busySince)
+            m_busySince = now;
+        if (now - *m_busySince >= busyReportAfter && !m_failing) {
+            qWarning("Could not save %s: %s", qPrintable(QDir::toNativeSeparators(m_path)),
+                     qPrintable(outcome.error));
+            m_failing = true;
+            emit saveFailed(outcome.error);
+        }
+        return SaveStatus::Busy;
+    }
+    m_busySince.reset();
     if (!outcome.ok) {
         qWarning("Could not save %s: %s", qPrintable(QDir::toNativeSeparators(m_path)),
                  qPrintable(outcome.error));
@@ -174,10 +275,12 @@ bool PreferencesFile::finish(Outcome outcome) {
             m_failing = true;
             emit saveFailed(outcome.error);
         }
-        return false;
+        return SaveStatus::Failed;
     }
     // The text replaced is freed on the worker thread: a large one takes a while.
     std::shared_ptr<const ini::Document> previous = std::exchange(m_document, outcome.document);
+    // The save went on top of another program's: what it changed is news here.
+    const bool changed = outcome.rebased && changedElsewhere(*previous, *m_document);
     if (previous.use_count() == 1)
         m_worker.start([previous = std::move(previous)] {});
     m_stamp = outcome.stamp;
@@ -185,10 +288,13 @@ bool PreferencesFile::finish(Outcome outcome) {
     for (const auto &entry : std::as_const(outcome.saved))
         m_pending.removeOne(entry);
     m_failing = false;
-    return true;
+    if (changed)
+        emit changedOnDisk();
+    return SaveStatus::Saved;
 }
 
-PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
+PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
+                                                   std::chrono::milliseconds lockWait) {
     Outcome outcome;
     auto fail = [&](const QString &why) {
         outcome.error = why;
@@ -201,8 +307,12 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
     store_files::SaveFolder folder(target);
     if (!folder.isOpen())
         return fail(because(QStringLiteral("its folder cannot be opened"), folder.cause()));
-    // Held until the folder closes, when this function returns.
-    lockFolder(folder);
+    // Held until the folder closes, when this function returns. Without it nothing is
+    // written: the holder may be about to rename an older text over whatever goes in now.
+    if (lockFolder(folder, lockWait) == store_files::SaveFolder::Lock::Busy) {
+        outcome.busy = true;
+        return fail(QStringLiteral("another program holds the data file"));
+    }
 
     // Another instance may have saved since this one read the file: the changes go on top
     // of what it wrote.
@@ -218,11 +328,13 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job) {
             return fail(QStringLiteral("is read-only"));
         if (!(state.stamp == job.stamp)) {
             store_files::ReadResult current = store_files::readRegular(target, sizeLimit);
-            if (current.status == store_files::ReadResult::Ok)
+            if (current.status == store_files::ReadResult::Ok) {
                 base = std::make_shared<const ini::Document>(
                     ini::Document::parse(std::move(current.bytes)));
-            else if (current.status != store_files::ReadResult::Absent)
+                outcome.rebased = true;
+            } else if (current.status != store_files::ReadResult::Absent) {
                 return fail(readFailure(current));
+            }
         }
         break;
     case store_files::FileState::Absent:

@@ -80,17 +80,20 @@ void setSystemCalls(SystemCalls calls) {
 }
 
 // By the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config, where a relative path counts as
-// unset. None without a usable home: the filesystem root or the working folder is no place
-// for the user's data.
+// unset. None without a usable home: the filesystem root (the home of system users such as
+// nobody) or the working folder is no place for the user's data.
 ConfigFolder userConfigFolder() {
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.startsWith(u'/'))
         return {QDir::cleanPath(config), {}};
     const QString home = qEnvironmentVariable("HOME");
-    if (home.startsWith(u'/'))
+    if (home.startsWith(u'/') && QDir::cleanPath(home) != u"/") // "/", "//", "/." all alike
         return {QDir::cleanPath(home + QStringLiteral("/.config")), {}};
-    return {std::nullopt,
-            QStringLiteral("neither XDG_CONFIG_HOME nor HOME names an absolute path")};
+    return {
+        std::nullopt,
+        home.startsWith(u'/')
+            ? QStringLiteral("HOME is the root folder, and XDG_CONFIG_HOME names no absolute path")
+            : QStringLiteral("neither XDG_CONFIG_HOME nor HOME names an absolute path")};
 }
 
 ReadResult readRegular(const NativePath &path, qint64 limit) {

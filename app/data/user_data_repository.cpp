@@ -44,7 +44,7 @@ UserDataRepository::UserDataRepository(QString filePath) : m_path(std::move(file
 // Destroying the file saves what is still pending.
 UserDataRepository::~UserDataRepository() = default;
 
-UserDataRepository::InitResult UserDataRepository::init() {
+UserDataRepository::InitResult UserDataRepository::init(Access access) {
     if (m_file)
         return {};
     const store_files::ConfigFolder path =
@@ -54,7 +54,9 @@ UserDataRepository::InitResult UserDataRepository::init() {
             false,
             QStringLiteral("The folder for your settings cannot be found: %1.").arg(path.whyNone)};
     auto file = std::make_unique<PreferencesFile>(*path.path);
-    const PreferencesFile::OpenResult opened = file->open();
+    const PreferencesFile::OpenResult opened =
+        file->open(access == Access::ReadOnly ? PreferencesFile::Access::ReadOnly
+                                              : PreferencesFile::Access::ReadWrite);
     if (!opened.ok)
         return {false, opened.errorString};
     m_file = std::move(file);
@@ -72,7 +74,34 @@ PreferencesFile &UserDataRepository::p() const {
 }
 
 bool UserDataRepository::flush() {
-    return p().save();
+    return flush(PreferencesFile::defaultLockWait) == SaveStatus::Saved;
+}
+
+UserDataRepository::SaveStatus UserDataRepository::flush(std::chrono::milliseconds lockWait) {
+    switch (p().save(lockWait)) {
+    case PreferencesFile::SaveStatus::Saved:
+        return SaveStatus::Saved;
+    case PreferencesFile::SaveStatus::Failed:
+        return SaveStatus::Failed;
+    case PreferencesFile::SaveStatus::Busy:
+        break;
+    }
+    return SaveStatus::Busy;
+}
+
+bool UserDataRepository::hasUnsavedChanges() const {
+    return p().hasPendingChanges();
+}
+
+void UserDataRepository::discardUnsavedChanges() {
+    p().discardPendingChanges();
+}
+
+void UserDataRepository::setChangeHandler(std::function<void()> handler) {
+    PreferencesFile &file = p();
+    QObject::disconnect(&file, &PreferencesFile::changedOnDisk, nullptr, nullptr);
+    if (handler)
+        QObject::connect(&file, &PreferencesFile::changedOnDisk, &file, std::move(handler));
 }
 
 void UserDataRepository::setSaveFailureHandler(std::function<void(const QString &)> handler) {

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,9 +43,12 @@ public:
     // Opens the store and loads it into memory. Lines that do not parse are read past and kept
     // byte for byte. Fails, leaving the file untouched, when the file cannot be read, is too
     // large to be a store, or the path names something other than a file (a folder, a FIFO),
-    // and for the user's store when there is no usable home folder; a second call after
-    // success does nothing.
-    InitResult init();
+    // and for the user's store when there is no usable home folder (none, or the root); a
+    // second call after success does nothing. Read-only, the store is only read: nothing on
+    // disk is created, changed or removed, an absent file reads as empty, and changes set
+    // stay in memory.
+    enum class Access { ReadWrite, ReadOnly };
+    InitResult init(Access access = Access::ReadWrite);
     [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
     // The INI file's path; empty before init().
     [[nodiscard]] QString fileName() const;
@@ -80,6 +84,19 @@ public:
 
     // Saves what is pending now; true when the file holds every change.
     bool flush();
+    enum class SaveStatus {
+        Saved,  // the file holds every change
+        Failed, // the save failed; the changes are kept for the next try
+        Busy,   // another program held the file's lock for all of lockWait; nothing written
+    };
+    // The same with a bound on the wait for the lock, which the lock's holder decides.
+    SaveStatus flush(std::chrono::milliseconds lockWait);
+    [[nodiscard]] bool hasUnsavedChanges() const;
+    // Gives up the changes not saved yet: the user chose to quit without them.
+    void discardUnsavedChanges();
+    // Called when another program has replaced the file and a key not changed here may read
+    // differently now: the caller reads its values again. Set after init().
+    void setChangeHandler(std::function<void()> handler);
     // Called with the reason when a save fails after the last one succeeded; not again until
     // a save has succeeded. Set after init().
     void setSaveFailureHandler(std::function<void(const QString &reason)> handler);

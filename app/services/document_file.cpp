@@ -1,9 +1,9 @@
 #include "document_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -40,17 +40,67 @@ int connectToSocket(const QByteArray &native) {
     return fd;
 }
 
+// A regular file (or a new name) replaced atomically: the document goes into a new file beside
+// it, which is synced to the disk and renamed over the name only once every byte is there. The
+// new file takes the old one's permissions, or the umask's for a new name. A symbolic link
+// stays a link: the file it names is replaced. Every failure names its cause in the system's
+// words ("No space left on device"), and leaves no partial file behind.
 QString replaceAtomically(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    QByteArray target = QFile::encodeName(path);
+    if (char *resolved = ::realpath(target.constData(), nullptr)) {
+        target = resolved;
+        ::free(resolved);
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0
+                                  ? QByteArrayLiteral(".")
+                                  : (slash == 0 ? QByteArrayLiteral("/") : target.left(slash));
+    struct stat existing {};
+    const bool replacing = ::stat(target.constData(), &existing) == 0;
+    // Created with 0666 so that the umask applies, as to any new file; an existing file's
+    // permissions are copied below.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + ".writing-" + QByteArray::number(qint64(::getpid())) + '-' +
+                    QByteArray::number(attempt);
+        fd =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return systemError(errno);
+    }
+    if (fd < 0)
+        return systemError(EEXIST);
+    auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return systemError(error);
+    };
+    if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        return discard(errno);
+    if (QString error = writeAllToDescriptor(fd, bytes); !error.isEmpty()) {
+        ::close(fd);
+        ::unlink(temporary.constData());
         return error;
     }
-    if (!file.commit())
-        return file.errorString();
+    if (::fsync(fd) != 0)
+        return discard(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return systemError(error);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return systemError(error);
+    }
+    // The rename reaches the disk with its folder; a folder that cannot be synced changes
+    // nothing about the document, which is whole.
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return {};
 }
 

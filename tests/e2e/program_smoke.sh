@@ -15,6 +15,10 @@ mkdir -p "$shots"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config"
+# A session of its own: a Brothwell already running on the desktop would take this start over.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$home/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/../x11_window.sh"
 

@@ -76,6 +76,10 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/m
 # 4. The installed program, with the library from the package, not from the build tree.
 program="$root/usr/bin/brothwell"
 export XDG_CONFIG_HOME="$work/config"
+# A session of its own: a Brothwell already running on the desktop would take this start over.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 libs="$(ldd "$program")"
 [[ "$libs" == *"libapp.so => $root/"* ]] || { echo "$libs"; fail "libapp.so not found in the package"; }
 out="$(timeout 60 "$program" --version)" || fail "--version exited with $?"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Kills the store's save at exact system calls (strace -e inject=...:signal=KILL) and checks
-# what each kill leaves behind. For a person to run; it needs strace and a built tree.
+# what each kill leaves behind. Run by ctest (store_kill_test) when strace is found.
 #   - Killed at the rename, three times: each kill leaves its temporary copy (the start of the
 #     next save removed the one before); the store is still the old one, byte for byte; the
 #     next start removes the copy and saves.

@@ -1,5 +1,6 @@
 // Opens the store in a file, sets one key of the general section to a text, saves and exits:
-// 0 when the file holds it. Run by tests/store/kill_test.sh under strace.
+// 0 when the file holds it, 1 when the save failed or another program held the lock for a
+// whole minute. Run by tests/store/kill_test.sh and stalled_rename_test.sh under strace.
 #include "data/ini_format.h"
 #include "data/preferences_file.h"
 
@@ -20,5 +21,5 @@ int main(int argc, char **argv) {
         return 1;
     }
     file.setRawValue(argv[2], ini::encodeText(QString::fromLocal8Bit(argv[3])));
-    return file.save() ? 0 : 1;
+    return file.save(std::chrono::minutes(1)) == PreferencesFile::SaveStatus::Saved ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,9 +42,15 @@ private slots:
     void outputToAFullDevice_data();
     void outputToAFullDevice();
     void failedWriteKeepsTheOldFile();
+    void failedExportNamesItsCause_data();
+    void failedExportNamesItsCause();
+    void closedStandardDescriptors_data();
+    void closedStandardDescriptors();
     void exportPdfToReadOnlyFolder();
     void exportCookbook_data();
     void exportCookbook();
+    void exportCookbookOnlyReadsTheStore_data();
+    void exportCookbookOnlyReadsTheStore();
     void exportWithoutTheDocumentBuilder_data();
     void exportWithoutTheDocumentBuilder();
 
@@ -52,8 +60,10 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    // `setup` adjusts the child before it starts (its standard output, limits).
-    static Run run(const QStringList &args, const std::function<void(QProcess &)> &setup = {});
+    // `setup` adjusts the child before it starts (its standard output, limits); `wrapper` runs
+    // the program under another one (strace).
+    static Run run(const QStringList &args, const std::function<void(QProcess &)> &setup = {},
+                   const QStringList &wrapper = {});
     [[nodiscard]] QString firstId() const {
         return QString::number(m_catalog->recipes().first().id);
     }
@@ -70,7 +80,8 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 } // namespace
 
 TstCommandLine::Run TstCommandLine::run(const QStringList &args,
-                                        const std::function<void(QProcess &)> &setup) {
+                                        const std::function<void(QProcess &)> &setup,
+                                        const QStringList &wrapper) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Nothing to show a window on: the commands must not need one.
@@ -79,7 +90,11 @@ TstCommandLine::Run TstCommandLine::run(const QStringList &args,
     process.setProcessEnvironment(env);
     if (setup)
         setup(process);
-    process.start(QStringLiteral(BROTHWELL_PROGRAM), args);
+    if (wrapper.isEmpty())
+        process.start(QStringLiteral(BROTHWELL_PROGRAM), args);
+    else
+        process.start(wrapper.first(),
+                      wrapper.mid(1) + QStringList{QStringLiteral(BROTHWELL_PROGRAM)} + args);
     if (!process.waitForFinished(60000))
         return {};
     if (process.exitStatus() != QProcess::NormalExit)
@@ -402,6 +417,119 @@ void TstCommandLine::failedWriteKeepsTheOldFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bowl.pdf"_s});
 }
 
+void TstCommandLine::failedExportNamesItsCause_data() {
+    QTest::addColumn<QString>("fault"); // "full" (a full tmpfs) or a call to fail: call:errno
+    QTest::addColumn<int>("error");
+    QTest::newRow("the disk is full") << u"full"_s << ENOSPC;
+    QTest::newRow("the sync fails") << u"fsync:EIO"_s << EIO;
+    QTest::newRow("the sync finds the disk full") << u"fsync:ENOSPC"_s << ENOSPC;
+    QTest::newRow("the rename fails") << u"rename:ENOSPC"_s << ENOSPC;
+}
+
+// An export that fails names the system's reason, and the file it would have replaced stays.
+void TstCommandLine::failedExportNamesItsCause() {
+    QFETCH(QString, fault);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.path();
+    QStringList wrapper;
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() {
+            if (!at.isEmpty())
+                ::umount2(at.constData(), MNT_DETACH);
+        }
+    } unmount;
+    if (fault == u"full"_s) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        folder = dir.filePath(u"small"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a tmpfs here");
+        unmount.at = native;
+    } else {
+        if (QStandardPaths::findExecutable(u"strace"_s).isEmpty())
+            QSKIP("needs strace");
+        const QString call = fault.section(u':', 0, 0);
+        wrapper = {u"strace"_s,
+                   u"-f"_s,
+                   u"-qq"_s,
+                   u"-o"_s,
+                   u"/dev/null"_s,
+                   u"-e"_s,
+                   u"trace="_s + call,
+                   u"-e"_s,
+                   u"inject="_s + call + u":error="_s + fault.section(u':', 1)};
+    }
+    const QString path = folder + u"/bowl.pdf"_s;
+    QVERIFY(writeFile(path, "the old document"));
+    const Run r = run({u"--export-pdf"_s, firstId(), path}, {}, wrapper);
+    QCOMPARE(r.exitCode, 1);
+    const QByteArray expected = "brothwell: could not write " + path.toUtf8() + ": " +
+                                QByteArray(std::strerror(error)) + '\n';
+    QCOMPARE(r.err, expected);
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the old document"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"bowl.pdf"_s});
+}
+
+void TstCommandLine::closedStandardDescriptors_data() {
+    QTest::addColumn<QList<int>>("closed");
+    QTest::addColumn<bool>("toStandardOutput"); // else to a file
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err"); // empty: nothing said
+    QTest::newRow("no standard output, PDF to it")
+        << QList<int>{1} << true << 1
+        << QByteArray("brothwell: could not write to standard output: ") + std::strerror(EBADF) +
+               '\n';
+    QTest::newRow("no standard output, PDF to a file")
+        << QList<int>{1} << false << 0 << QByteArray();
+    QTest::newRow("none of the three, PDF to a file")
+        << QList<int>{0, 1, 2} << false << 0 << QByteArray();
+    QTest::newRow("no standard input") << QList<int>{0} << true << 0 << QByteArray();
+}
+
+// A program started without some of its standard descriptors: nothing of its own takes their
+// numbers, so the PDF goes only where it was asked to.
+void TstCommandLine::closedStandardDescriptors() {
+    QFETCH(QList<int>, closed);
+    QFETCH(bool, toStandardOutput);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"bowl.pdf"_s);
+    const QString outPath = dir.filePath(u"out"_s);
+    const Run r =
+        run({u"--export-pdf"_s, firstId(), toStandardOutput ? u"-"_s : path}, [&](QProcess &p) {
+            p.setStandardOutputFile(outPath);
+            p.setChildProcessModifier([closed] {
+                for (const int fd : closed)
+                    ::close(fd);
+            });
+        });
+    QCOMPARE(r.exitCode, exitCode);
+    if (!closed.contains(2))
+        QCOMPARE(r.err, err);
+    QFile out(outPath);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray written = out.readAll();
+    if (toStandardOutput && !closed.contains(1)) {
+        QVERIFY(written.startsWith("%PDF-"));
+    } else {
+        QCOMPARE(written, QByteArray());
+    }
+    if (!toStandardOutput) {
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF-"));
+    }
+}
+
 void TstCommandLine::exportPdfToReadOnlyFolder() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -489,6 +617,55 @@ void TstCommandLine::exportCookbook() {
     title.start(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
     QVERIFY(title.waitForFinished(60000));
     QVERIFY(title.readAllStandardOutput().contains(QByteArray::number(titles.size()) + " recipes"));
+}
+
+void TstCommandLine::exportCookbookOnlyReadsTheStore_data() {
+    QTest::addColumn<bool>("folder");      // the settings folder exists
+    QTest::addColumn<QByteArray>("store"); // the settings file; null: none
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no settings folder") << false << QByteArray() << 1;
+    QTest::newRow("a folder without the file") << true << QByteArray() << 1;
+    QTest::newRow("a store readable by others, beside a save's leftover")
+        << true << QByteArray("[General]\nfavorites=2\n") << 0;
+}
+
+// Reading the favourites for a cookbook creates, changes and removes nothing: no folder, no
+// file, no permissions taken away, no leftover of an interrupted save cleaned up.
+void TstCommandLine::exportCookbookOnlyReadsTheStore() {
+    QFETCH(bool, folder);
+    QFETCH(QByteArray, store);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString config = dir.filePath(u"config"_s);
+    const QString settings = config + u"/Quillfern"_s;
+    QVERIFY(QDir().mkpath(folder ? settings : config));
+    if (!store.isNull()) {
+        QVERIFY(writeFile(settings + u"/Brothwell.ini"_s, store));
+        QVERIFY(writeFile(settings + u"/Brothwell.ini.saving-AbC123"_s, "half a save"));
+        for (const auto &name : {u"/Brothwell.ini"_s, u"/Brothwell.ini.saving-AbC123"_s})
+            QCOMPARE(::chmod(QFile::encodeName(settings + name).constData(), 0644), 0);
+    }
+    // Every entry under the profile with its kind, permissions, size and time.
+    auto listing = [&] {
+        QStringList entries;
+        QProcess find;
+        find.start(u"find"_s, {config, u"-printf"_s, u"%p %y %m %s %T@\n"_s});
+        find.waitForFinished(30000);
+        entries = QString::fromUtf8(find.readAllStandardOutput()).split(u'\n');
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+    const QString book = dir.filePath(u"book.pdf"_s);
+    const Run r = run({u"--export-cookbook"_s, book}, [config](QProcess &p) {
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, config);
+        p.setProcessEnvironment(env);
+    });
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(listing(), before);
+    QCOMPARE(QFileInfo::exists(book), exitCode == 0);
 }
 
 void TstCommandLine::exportWithoutTheDocumentBuilder_data() {

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(ShoppingItem)
@@ -70,6 +71,7 @@ private slots:
     void favoritesStartFromTheStore();
     void favoriteFlagsHearOnlyTheirRecipe();
     void favoritesKeepGoodElementsBesideABadOne();
+    void failedSaveShowsOneMessage_data();
     void failedSaveShowsOneMessage();
 
     void addAll_data();
@@ -267,7 +269,16 @@ void TestControllers::favoritesKeepGoodElementsBesideABadOne() {
     QCOMPARE(reopened.getFavorites(), QList<qint64>({3, 4, 5}));
 }
 
+void TestControllers::failedSaveShowsOneMessage_data() {
+    QTest::addColumn<bool>("atClose"); // the changes kept are saved at close, not by a change
+    QTest::newRow("tried again with the next change") << false;
+    QTest::newRow("tried again at close") << true;
+}
+
+// What the message says holds: the changes stay, and are saved with the next change or when
+// the program closes.
 void TestControllers::failedSaveShowsOneMessage() {
+    QFETCH(bool, atClose);
     const QString folder = m_dir->filePath("store");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -281,7 +292,8 @@ void TestControllers::failedSaveShowsOneMessage() {
             fprintf(stderr, "failed at: %s\n", step);
             return false;
         };
-        UserDataRepository repo(path);
+        std::optional<UserDataRepository> store(std::in_place, path);
+        UserDataRepository &repo = *store;
         if (!repo.init().ok)
             return fail("open");
         repo.setFavorites({3});
@@ -308,11 +320,17 @@ void TestControllers::failedSaveShowsOneMessage() {
         // With the folder writable again the next click saves all of it.
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
-        favorites.toggle(9);
-        if (!repo.flush() || messages.serial() != serial)
-            return fail("saved on the next change");
+        if (atClose) {
+            store.reset();
+        } else {
+            favorites.toggle(9);
+            if (!repo.flush() || messages.serial() != serial)
+                return fail("saved on the next change");
+        }
         UserDataRepository reopened(path);
-        if (!reopened.init().ok || reopened.getFavorites() != QList<qint64>({3, 5, 7, 9}))
+        const QList<qint64> expected =
+            atClose ? QList<qint64>({3, 5, 7}) : QList<qint64>({3, 5, 7, 9});
+        if (!reopened.init().ok || reopened.getFavorites() != expected)
             return fail("everything on disk");
         return true;
     });

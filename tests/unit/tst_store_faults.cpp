@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 #include <QSysInfo>
@@ -214,6 +215,8 @@ private slots:
     void secondCopyWaitsForTheLockOffTheUiThread_data();
     void secondCopyWaitsForTheLockOffTheUiThread();
     void lockDiesWithAKilledSaver();
+    void nothingIsWrittenWithoutTheLock();
+    void saveBeforeExitGivesUpAfterItsWait();
     void storePathFollowsXdgRules_data();
     void storePathFollowsXdgRules();
 
@@ -639,6 +642,75 @@ void TestStoreFaults::lockDiesWithAKilledSaver() {
              QByteArray(populatedStore).replace("favorites=3, 12, 40", "favorites=3"));
 }
 
+// Another program holds the folder's lock far longer than any save takes (a stopped copy, a
+// sync tool). The change stays in memory and the window goes on, the file is never written
+// while the lock is held, the user hears of it once after a while, and the change reaches the
+// disk as soon as the lock is given up.
+void TestStoreFaults::nothingIsWrittenWithoutTheLock() {
+    QVERIFY(writeFile(m_path, populatedStore));
+    UserDataRepository repo(m_path);
+    QVERIFY(repo.init().ok);
+    QStringList reasons;
+    repo.setSaveFailureHandler([&](const QString &why) { reasons.append(why); });
+    const int folder = ::open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(repo.setFavorites({7}));
+    QCOMPARE(repo.getFavorites(), QList<qint64>{7});
+    // Past the moment an older build gave up waiting and wrote anyway.
+    // The event loop runs all along (qWait), so the window would too. The user hears of it
+    // once the lock has been held for busyReportAfter, which is past the moment an older build
+    // gave up waiting and wrote anyway; a while more, and still nothing is written.
+    const auto deadline = PreferencesFile::busyReportAfter + std::chrono::seconds(20);
+    std::optional<qint64> reportedAt;
+    while (timer.elapsed() < deadline.count() &&
+           (!reportedAt || timer.elapsed() < *reportedAt + 2000)) {
+        QTest::qWait(200);
+        QCOMPARE(readAll(m_path), populatedStore);
+        if (!reportedAt && !reasons.isEmpty())
+            reportedAt = timer.elapsed();
+    }
+    QVERIFY(reportedAt);
+    QVERIFY(*reportedAt >= PreferencesFile::busyReportAfter.count());
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.constFirst().contains("another program"), qPrintable(reasons.constFirst()));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"Brothwell.ini"});
+
+    ::close(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_path).contains("favorites=7\n"), 10000);
+    QCOMPARE(readAll(m_path),
+             QByteArray(populatedStore).replace("favorites=3, 12, 40", "favorites=7"));
+}
+
+// At the end of a run the wait for the lock is bounded: a store that cannot have it reports
+// Busy with the file untouched and the change still pending, which the caller may then give
+// up, after which nothing is saved (not even by the destructor).
+void TestStoreFaults::saveBeforeExitGivesUpAfterItsWait() {
+    QVERIFY(writeFile(m_path, populatedStore));
+    const int folder = ::open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    {
+        UserDataRepository repo(m_path);
+        QVERIFY(repo.init().ok);
+        QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        repo.setThemeMode(ThemeMode::Light);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(repo.flush(std::chrono::milliseconds(500)), UserDataRepository::SaveStatus::Busy);
+        QVERIFY(timer.elapsed() >= 500);
+        QVERIFY(repo.hasUnsavedChanges());
+        QCOMPARE(repo.getThemeMode(), ThemeMode::Light);
+        QCOMPARE(readAll(m_path), populatedStore);
+        repo.discardUnsavedChanges();
+        QVERIFY(!repo.hasUnsavedChanges());
+        ::close(folder);
+    }
+    QCOMPARE(readAll(m_path), populatedStore);
+}
+
 void TestStoreFaults::storePathFollowsXdgRules_data() {
     QTest::addColumn<std::optional<QByteArray>>("configHome");
     QTest::addColumn<std::optional<QByteArray>>("home");
@@ -658,6 +730,11 @@ void TestStoreFaults::storePathFollowsXdgRules_data() {
         << std::optional<QByteArray>() << std::optional<QByteArray>("home") << QString();
     QTest::newRow("empty HOME") << std::optional<QByteArray>("") << std::optional<QByteArray>("")
                                 << QString();
+    // The home of system users such as nobody: the store would be /.config/Quillfern.
+    QTest::newRow("HOME is the root")
+        << std::optional<QByteArray>() << std::optional<QByteArray>("=/") << QString();
+    QTest::newRow("HOME is the root, spelt //.")
+        << std::optional<QByteArray>("") << std::optional<QByteArray>("=//.") << QString();
 }
 
 void TestStoreFaults::storePathFollowsXdgRules() {
@@ -665,9 +742,11 @@ void TestStoreFaults::storePathFollowsXdgRules() {
     QFETCH(std::optional<QByteArray>, home);
     QFETCH(QString, expected);
     // Absolute paths point into the test's folder; relative ones are taken from it, which is
-    // the working folder here.
+    // the working folder here; "=" takes the rest as it is.
     const QByteArray root = QFile::encodeName(m_dir->path());
     auto inTest = [&](const std::optional<QByteArray> &value) -> std::optional<QByteArray> {
+        if (value && value->startsWith('='))
+            return value->mid(1);
         return value && value->startsWith('/') ? std::optional(root + *value) : value;
     };
     Environment environment;

@@ -1,11 +1,15 @@
 // Two running copies of the application saving into one store at the same moment: each keeps
 // what it wrote, whatever the other one saves meanwhile. The copies are this program started
 // again as savers, each answering the test's "save now" with a save of its own key.
+#include "application/app_container.h"
+#include "application/favorites_controller.h"
+#include "application/notes_controller.h"
 #include "data/user_data_repository.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +62,7 @@ class TestStoreTwoProcesses final : public QObject {
 
 private slots:
     void savesAtTheSameMomentKeepEachKey();
+    void changesOfAnotherCopyAreShown();
 
 private:
     // Starts a saver of `key` on the store file.
@@ -128,6 +133,63 @@ void TestStoreTwoProcesses::savesAtTheSameMomentKeepEachKey() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\n[Kept]\nfiller=" + filler + '\n'));
+}
+
+// A running copy whose file another copy (on a second machine sharing the home, say) saves
+// into: what the other one changed is read again and published to the views, while a key
+// changed here in the meantime keeps this copy's value, on disk too.
+void TestStoreTwoProcesses::changesOfAnotherCopyAreShown() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Brothwell.ini"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nfavorites=8\nnotes=\"{\\\"3\\\":\\\"old\\\"}\"\n");
+    }
+    UserDataRepository repo(path);
+    QVERIFY(repo.init().ok);
+    AppContainer container(&repo);
+    repo.setChangeHandler([&container] { container.reloadUserData(); });
+    FavoritesController *favorites = container.favoritesProvider();
+    NotesController *notes = container.notesProvider();
+    QCOMPARE(notes->note(3), QStringLiteral("old"));
+    QSignalSpy notesChanged(notes, &NotesController::valueChanged);
+
+    // The user hearts recipe 5; before this copy's save has run, the other copy saves both
+    // its favourites and its notes.
+    QVERIFY(favorites->toggle(5));
+    std::array<QProcess, 2> savers;
+    const std::array<Key, 2> keys{Key::Favorites, Key::Notes};
+    for (std::size_t i = 0; i < savers.size(); ++i) {
+        QVERIFY(startSaver(savers[i], path, keys[i]));
+        savers[i].write("1\n");
+        QVERIFY(savers[i].waitForBytesWritten(30000));
+        QCOMPARE(nextLine(savers[i]), QByteArray("saved 1"));
+        savers[i].closeWriteChannel();
+        QVERIFY(savers[i].waitForFinished(30000));
+    }
+
+    QTRY_COMPARE(notes->note(3), notesAfter(1).value(3));
+    QVERIFY(notesChanged.count() >= 1);
+    QCOMPARE(favorites->value(), QList<qint64>({8, 5}));
+    QVERIFY(repo.flush());
+    UserDataRepository reader(path);
+    QVERIFY(reader.init().ok);
+    QCOMPARE(reader.getFavorites(), QList<qint64>({8, 5}));
+    QCOMPARE(reader.getNotes().entries(), notesAfter(1).entries());
+
+    // Later saves of the other copy keep reaching the window.
+    QSignalSpy favoritesChanged(favorites, &FavoritesController::valueChanged);
+    QProcess saver;
+    QVERIFY(startSaver(saver, path, Key::Favorites));
+    saver.write("2\n");
+    QVERIFY(saver.waitForBytesWritten(30000));
+    QCOMPARE(nextLine(saver), QByteArray("saved 2"));
+    saver.closeWriteChannel();
+    QVERIFY(saver.waitForFinished(30000));
+    QTRY_COMPARE(favorites->value(), favoritesAfter(2));
+    QVERIFY(favoritesChanged.count() >= 1);
 }
 
 int main(int argc, char *argv[]) {

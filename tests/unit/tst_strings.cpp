@@ -59,6 +59,10 @@ void TstStrings::texts_data() {
         << S::saveToFavorites(u"Tantanmen"_s) << u"Save Tantanmen to favorites"_s;
     QTest::newRow("removeFromFavorites")
         << S::removeFromFavorites(u"Tantanmen"_s) << u"Remove Tantanmen from favorites"_s;
+    QTest::newRow("saveFailed")
+        << S::saveFailed()
+        << u"Could not save your changes. Brothwell keeps them and tries again with your next "
+           u"change and when it closes."_s;
     QTest::newRow("stepTimerChip") << S::stepTimerChip(2, u"9:55"_s) << u"Step 2: 9:55"_s;
     QTest::newRow("stepTimerChipFinished") << S::stepTimerChipFinished(3) << u"Step 3: Time's up"_s;
     QTest::newRow("stopRunningTimers 1") << S::stopRunningTimers(1) << u"Stop 1 running timer?"_s;
