@@ -1,226 +1,51 @@
 #include "preferences_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
+#include <thread>
 #include <utility>
 
-#include <cerrno>
-#include <cstring>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
-
-std::atomic<PreferencesFile::LockCall> lockCall{&::flock};
-std::atomic<PreferencesFile::WriteCall> writeCall{&::write};
-std::atomic<PreferencesFile::SyncCall> syncCall{&::fsync};
-
-QString errnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString tooLarge() {
     return QStringLiteral("is too large to be a settings file (over %1 MB)")
         .arg(PreferencesFile::sizeLimit / (1024 * 1024));
 }
 
-PreferencesFile::Stamp stampOf(const struct stat &st) {
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+// Why a read did not give the file's text.
+QString readFailure(const store_files::ReadResult &read) {
+    switch (read.status) {
+    case store_files::ReadResult::TooLarge:
+        return tooLarge();
+    case store_files::ReadResult::Failed:
+        return QStringLiteral("cannot be read (%1)").arg(read.cause);
+    default:
+        return QStringLiteral("is not a file");
+    }
 }
 
-struct ReadResult {
-    enum Status { Ok, Absent, NotAFile, TooLarge, Failed };
-    Status status = Failed;
-    QByteArray bytes;
-    PreferencesFile::Stamp stamp;
-    mode_t mode = 0;
-    QString error;
-};
-
-// Reads the file if it is a regular one no larger than the limit. The open never blocks: a
-// FIFO or a device is seen for what it is before anything is read from it.
-ReadResult readRegular(const QString &path) {
-    ReadResult result;
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            result.status = ReadResult::Absent;
-        else if (error == ENXIO || error == ENODEV) // a socket, a device without a driver
-            result.status = ReadResult::NotAFile;
-        else
-            result.error = QStringLiteral("cannot be read (%1)").arg(errnoText(error));
-        return result;
-    }
-    struct stat st {};
-    auto fail = [&](ReadResult::Status status, const QString &why) {
-        result.status = status;
-        result.error = why;
-        ::close(fd);
-        return result;
-    };
-    if (::fstat(fd, &st) != 0)
-        return fail(ReadResult::Failed,
-                    QStringLiteral("cannot be read (%1)").arg(errnoText(errno)));
-    if (!S_ISREG(st.st_mode))
-        return fail(ReadResult::NotAFile, QStringLiteral("is not a file"));
-    if (st.st_size > PreferencesFile::sizeLimit)
-        return fail(ReadResult::TooLarge, tooLarge());
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(ReadResult::Failed,
-                        QStringLiteral("cannot be read (%1)").arg(errnoText(errno)));
-        }
-        bytes.append(buffer, qsizetype(n));
-        // It may have grown since the look at its size.
-        if (bytes.size() > PreferencesFile::sizeLimit)
-            return fail(ReadResult::TooLarge, tooLarge());
-    }
-    if (::fstat(fd, &st) == 0) {
-        result.stamp = stampOf(st);
-        result.mode = st.st_mode;
-    }
-    ::close(fd);
-    result.status = ReadResult::Ok;
-    result.bytes = std::move(bytes);
-    return result;
-}
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor final {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Q_DISABLE_COPY_MOVE(Descriptor)
-    [[nodiscard]] int get() const { return m_fd; }
-    // Closes now; false with errno set when the close reports an error.
-    bool close() {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-// Temporary copies are named "{file name}.saving-XXXXXX".
-QByteArray temporaryPrefix(const QByteArray &fileName) {
-    return fileName + ".saving-";
-}
-
-bool isTemporaryCopy(const QByteArray &name, const QByteArray &prefix) {
-    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
-        return false;
-    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
-
-// The file a save replaces: the one a symbolic link names, or the path itself.
-QByteArray targetOf(const QString &path) {
-    const QByteArray native = QFile::encodeName(path);
-    if (char *resolved = ::realpath(native.constData(), nullptr)) {
-        QByteArray target(resolved);
-        ::free(resolved);
-        return target;
-    }
-    return native;
-}
-
-std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return {QByteArrayLiteral("."), path};
-    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
-}
-
-enum class Lock { Held, Busy, Unsupported };
-
-// Takes the lock on the folder that instances in other processes share. The system drops it
-// when the descriptor closes, also when its holder is killed, so no stale lock is ever left.
-// One that another program holds longer than `wait` (a stopped process, a stalled disk) is
-// Busy: the caller writes nothing then. A file system without locks has no turns to take.
-Lock lockFolder(int folder, std::chrono::milliseconds wait) {
-    const PreferencesFile::LockCall lock = lockCall.load();
+// Takes the lock that instances in other processes share. The system drops it when the folder
+// closes, also when its holder is killed, so no stale lock is ever left. One that another
+// program holds longer than `wait` (a stopped process, a stalled disk) is Busy: the caller
+// writes nothing then. A file system without locks has no turns to take.
+store_files::SaveFolder::Lock lockFolder(store_files::SaveFolder &folder,
+                                         std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (lock(folder, LOCK_EX | LOCK_NB) == 0)
-            return Lock::Held;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return Lock::Unsupported;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return Lock::Busy;
-        const timespec pause{0, 10 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
+        const store_files::SaveFolder::Lock lock = folder.tryLock();
+        if (lock != store_files::SaveFolder::Lock::Busy ||
+            std::chrono::steady_clock::now() >= deadline)
+            return lock;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-}
-
-// Removes the temporary copies that a save killed before its rename left beside the file:
-// regular files of this user with exactly the temporary name pattern, nothing else. Only while
-// the lock is free, so that no other instance is in the middle of its save.
-void removeLeftovers(const QString &path) {
-    const auto [folder, name] = splitPath(targetOf(path));
-    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
-        return;
-    const int listFd = ::dup(dir.get());
-    DIR *listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!listing) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return;
-    }
-    const QByteArray prefix = temporaryPrefix(name);
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray entryName(entry->d_name);
-        struct stat st {};
-        if (isTemporaryCopy(entryName, prefix) &&
-            ::fstatat(dir.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            ::unlinkat(dir.get(), entry->d_name, 0);
-    }
-    ::closedir(listing);
 }
 
 } // namespace
-
-PreferencesFile::SystemCalls PreferencesFile::systemCalls() {
-    return {lockCall.load(), writeCall.load(), syncCall.load()};
-}
-
-void PreferencesFile::setSystemCalls(SystemCalls calls) {
-    lockCall.store(calls.flock);
-    writeCall.store(calls.write);
-    syncCall.store(calls.fsync);
-}
 
 PreferencesFile::PreferencesFile(QString path, QObject *parent)
     : QObject(parent), m_path(std::move(path)) {
@@ -255,12 +80,13 @@ PreferencesFile::OpenResult PreferencesFile::open(Access access) {
         return OpenResult{false,
                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), why)};
     };
-    ReadResult read = readRegular(m_path);
+    const store_files::NativePath native = store_files::nativePath(m_path);
+    store_files::ReadResult read = store_files::readRegular(native, sizeLimit);
     if (access == Access::ReadOnly) {
-        if (read.status == ReadResult::Absent)
-            read = {ReadResult::Ok, {}, {}, 0, {}};
-        if (read.status != ReadResult::Ok)
-            return failure(read.error.isEmpty() ? QStringLiteral("is not a file") : read.error);
+        if (read.status == store_files::ReadResult::Absent)
+            read = {store_files::ReadResult::Ok, {}, {}, 0, {}};
+        if (read.status != store_files::ReadResult::Ok)
+            return failure(readFailure(read));
         m_document =
             std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
         m_stamp = read.stamp;
@@ -268,32 +94,25 @@ PreferencesFile::OpenResult PreferencesFile::open(Access access) {
         m_open = true;
         return {};
     }
-    if (read.status == ReadResult::Absent) {
+    if (read.status == store_files::ReadResult::Absent) {
         // Created private before the first save, which keeps the owner's permissions.
         if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
             return failure(QStringLiteral("its folder cannot be created"));
-        const QByteArray native = QFile::encodeName(m_path);
-        const int fd = ::open(native.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, ownerOnly);
-        if (fd >= 0) {
-            ::fchmod(fd, ownerOnly); // whatever the umask
-            ::close(fd);
-        } else if (errno != EEXIST) {
-            return failure(QStringLiteral("cannot be created (%1)").arg(errnoText(errno)));
-        }
+        QString cause;
         // Created now, or by someone else meanwhile: read what is there.
-        read = readRegular(m_path);
-        if (read.status == ReadResult::Absent)
+        if (store_files::createPrivate(native, &cause) == store_files::Created::Failed)
+            return failure(QStringLiteral("cannot be created (%1)").arg(cause));
+        read = store_files::readRegular(native, sizeLimit);
+        if (read.status == store_files::ReadResult::Absent)
             return failure(QStringLiteral("cannot be created"));
     }
-    if (read.status != ReadResult::Ok)
-        return failure(read.error.isEmpty() ? QStringLiteral("is not a file") : read.error);
+    if (read.status != store_files::ReadResult::Ok)
+        return failure(readFailure(read));
     // Notes are private: a file that others may read (an older copy, a restored backup) is
-    // made private again. The owner's own bits stay: a file made read-only stays so.
-    if ((read.mode & (S_IRWXG | S_IRWXO)) &&
-        ::chmod(QFile::encodeName(m_path).constData(), read.mode & S_IRWXU) != 0)
-        return failure(QStringLiteral("cannot be made private (%1)").arg(errnoText(errno)));
-    removeLeftovers(m_path);
+    // made private again. The owner's own rights stay: a file made read-only stays so.
+    if (QString cause; !store_files::makePrivate(native, read, &cause))
+        return failure(QStringLiteral("cannot be made private (%1)").arg(cause));
+    store_files::removeLeftovers(native);
     m_document = std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
     m_stamp = read.stamp;
     m_open = true;
@@ -302,7 +121,8 @@ PreferencesFile::OpenResult PreferencesFile::open(Access access) {
 }
 
 void PreferencesFile::watchFolder() {
-    const QString target = QFile::decodeName(targetOf(m_path));
+    const QString target = QDir::fromNativeSeparators(
+        store_files::displayPath(store_files::targetOf(store_files::nativePath(m_path))));
     const QString folder = QFileInfo(target).absolutePath();
     if (!m_watcher.directories().contains(folder))
         m_watcher.addPath(folder);
@@ -328,13 +148,16 @@ void PreferencesFile::checkForChanges() {
         return;
     watchFolder();
     // Most notices are of our own saves: a look at the file's stamp settles those.
-    struct stat st {};
-    if (::stat(targetOf(m_path).constData(), &st) != 0 || stampOf(st) == m_stamp)
+    const store_files::FileState state =
+        store_files::stateOf(store_files::targetOf(store_files::nativePath(m_path)));
+    if (state.status == store_files::FileState::Absent ||
+        state.status == store_files::FileState::Failed || state.stamp == m_stamp)
         return;
-    ReadResult read = readRegular(m_path);
+    store_files::ReadResult read =
+        store_files::readRegular(store_files::nativePath(m_path), sizeLimit);
     // A file removed or unreadable for now: what is in memory stays, and the next save
     // writes it.
-    if (read.status != ReadResult::Ok || read.stamp == m_stamp)
+    if (read.status != store_files::ReadResult::Ok || read.stamp == m_stamp)
         return;
     auto document =
         std::make_shared<const ini::Document>(ini::Document::parse(std::move(read.bytes)));
@@ -477,17 +300,16 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
         outcome.error = why;
         return outcome;
     };
-    auto because = [](const QString &what, int error) {
-        return QStringLiteral("%1 (%2)").arg(what, errnoText(error));
+    auto because = [](const QString &what, const QString &cause) {
+        return QStringLiteral("%1 (%2)").arg(what, cause);
     };
-    const QByteArray target = targetOf(job.path);
-    const auto [folder, name] = splitPath(target);
-    Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return fail(because(QStringLiteral("its folder cannot be opened"), errno));
-    // Held until the descriptor closes, when this function returns. Without it nothing is
+    const store_files::NativePath target = store_files::targetOf(store_files::nativePath(job.path));
+    store_files::SaveFolder folder(target);
+    if (!folder.isOpen())
+        return fail(because(QStringLiteral("its folder cannot be opened"), folder.cause()));
+    // Held until the folder closes, when this function returns. Without it nothing is
     // written: the holder may be about to rename an older text over whatever goes in now.
-    if (lockFolder(dir.get(), lockWait) == Lock::Busy) {
+    if (lockFolder(folder, lockWait) == store_files::SaveFolder::Lock::Busy) {
         outcome.busy = true;
         return fail(QStringLiteral("another program holds the data file"));
     }
@@ -495,26 +317,28 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
     // Another instance may have saved since this one read the file: the changes go on top
     // of what it wrote.
     std::shared_ptr<const ini::Document> base = job.document;
-    mode_t mode = ownerOnly;
-    struct stat st {};
-    if (::stat(target.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return fail(QStringLiteral("is not a file"));
-        if (!(st.st_mode & S_IWUSR))
+    const store_files::FileState state = store_files::stateOf(target);
+    switch (state.status) {
+    case store_files::FileState::Failed:
+        return fail(because(QStringLiteral("cannot be read"), state.cause));
+    case store_files::FileState::NotAFile:
+        return fail(QStringLiteral("is not a file"));
+    case store_files::FileState::Regular:
+        if (!state.writable)
             return fail(QStringLiteral("is read-only"));
-        mode = st.st_mode & ownerOnly;
-        if (!(stampOf(st) == job.stamp)) {
-            ReadResult current = readRegular(QFile::decodeName(target));
-            if (current.status == ReadResult::Ok) {
+        if (!(state.stamp == job.stamp)) {
+            store_files::ReadResult current = store_files::readRegular(target, sizeLimit);
+            if (current.status == store_files::ReadResult::Ok) {
                 base = std::make_shared<const ini::Document>(
                     ini::Document::parse(std::move(current.bytes)));
                 outcome.rebased = true;
-            } else if (current.status != ReadResult::Absent)
-                return fail(current.error.isEmpty() ? QStringLiteral("is not a file")
-                                                    : current.error);
+            } else if (current.status != store_files::ReadResult::Absent) {
+                return fail(readFailure(current));
+            }
         }
-    } else if (errno != ENOENT) {
-        return fail(because(QStringLiteral("cannot be read"), errno));
+        break;
+    case store_files::FileState::Absent:
+        break;
     }
 
     auto document = std::make_shared<const ini::Document>(base->with(job.changes));
@@ -522,49 +346,31 @@ PreferencesFile::Outcome PreferencesFile::writeOut(const Job &job,
     if (text.size() > sizeLimit)
         return fail(QStringLiteral("would grow past %1 MB").arg(sizeLimit / (1024 * 1024)));
 
-    // The copy is private from its first byte (mkostemp creates it 0600) and takes the
-    // owner's permissions of the file it replaces.
-    QByteArray temporary = folder + '/' + temporaryPrefix(name) + "XXXXXX";
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0)
-        return fail(because(QStringLiteral("a temporary copy cannot be created"), errno));
-    auto discard = [&](const QString &why) {
-        ::unlink(temporary.constData());
-        return fail(why);
-    };
-    if (::fchmod(file.get(), mode) != 0)
-        return discard(because(QStringLiteral("cannot be made private"), errno));
-    const WriteCall writeSome = writeCall.load();
-    for (qsizetype done = 0; done < text.size();) {
-        const ssize_t n =
-            writeSome(file.get(), text.constData() + done, size_t(text.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return discard(because(QStringLiteral("cannot be written"), n == 0 ? ENOSPC : errno));
-        done += n;
-    }
-    if (syncCall.load()(file.get()) != 0)
-        return discard(because(QStringLiteral("cannot be written to the disk"), errno));
-    // What the disk holds, whatever the calls above claimed.
-    if (::fstat(file.get(), &st) != 0)
-        return discard(because(QStringLiteral("cannot be checked"), errno));
-    if (st.st_size != text.size())
-        return discard(QStringLiteral("was written incompletely (%1 of %2 bytes)")
-                           .arg(st.st_size)
-                           .arg(text.size()));
-    const Stamp stamp = stampOf(st);
-    if (!file.close())
-        return discard(because(QStringLiteral("cannot be written"), errno));
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return discard(because(QStringLiteral("cannot be replaced"), errno));
-    // The rename itself reaches the disk only with its folder.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL)
-        qWarning("Could not sync the folder of %s: %s", target.constData(),
-                 qPrintable(errnoText(errno)));
+    // Private from its first byte; it takes the owner's permissions of the file it replaces.
+    // A copy that fails any step is removed when it goes out of scope.
+    store_files::TemporaryCopy copy(folder, target);
+    if (!copy.create())
+        return fail(because(QStringLiteral("a temporary copy cannot be created"), copy.cause()));
+    if (!copy.takePermissions(state))
+        return fail(because(QStringLiteral("cannot be made private"), copy.cause()));
+    if (!copy.write(text))
+        return fail(because(QStringLiteral("cannot be written"), copy.cause()));
+    if (!copy.flush())
+        return fail(because(QStringLiteral("cannot be written to the disk"), copy.cause()));
+    const std::optional<store_files::Stamp> stamp = copy.stamp();
+    if (!stamp)
+        return fail(because(QStringLiteral("cannot be checked"), copy.cause()));
+    if (stamp->size != text.size())
+        return fail(QStringLiteral("was written incompletely (%1 of %2 bytes)")
+                        .arg(stamp->size)
+                        .arg(text.size()));
+    if (!copy.close())
+        return fail(because(QStringLiteral("cannot be written"), copy.cause()));
+    if (!copy.replace())
+        return fail(because(QStringLiteral("cannot be replaced"), copy.cause()));
     outcome.ok = true;
     outcome.document = std::move(document);
-    outcome.stamp = stamp;
+    outcome.stamp = *stamp;
     outcome.saved = job.changes;
     return outcome;
 }

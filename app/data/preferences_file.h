@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ini_format.h"
+#include "store_files.h"
 
 #include <QByteArray>
 #include <QFileSystemWatcher>
@@ -16,8 +17,6 @@
 #include <optional>
 #include <utility>
 
-#include <sys/types.h>
-
 // The preferences file: an INI text read into memory when opened. Values are set in memory at
 // once and saved on a worker thread, started from the event loop after each change, and at
 // the latest on destruction. A save rewrites only the lines of the keys set since the last
@@ -25,10 +24,11 @@
 // byte stays. It writes a private temporary copy beside the file, checks every write, syncs
 // it to the disk and renames it over the file only when all of that succeeded, so a full disk
 // or a failing device leaves the old file as it was. A failed save keeps its changes for the
-// next one. Instances in other processes take turns through a lock on the file's folder,
-// which the system drops when its holder dies. Nothing is ever written without that lock: a
-// save that cannot have it keeps its changes and tries again a moment later, on the worker.
-// When another program replaces the file, the keys not changed here are read again from it.
+// next one. Instances in other processes take turns through a lock on the file's folder (on
+// Windows, on a lock file beside it), which the system drops when its holder dies. Nothing is
+// ever written without that lock: a save that cannot have it keeps its changes and tries again
+// a moment later, on the worker. When another program replaces the file, the keys not changed
+// here are read again from it.
 class PreferencesFile final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PreferencesFile)
@@ -43,19 +43,12 @@ public:
     // notes takes a few megabytes.
     static constexpr qint64 sizeLimit = 32 * 1024 * 1024;
 
-    // The calls a save makes to take the folder's lock, fill its temporary copy and sync it
-    // to the disk. Tests replace them to make the disk fail or to watch the lock; set them
+    // The calls a save makes to take the lock, fill its temporary copy and get it to the disk
+    // (store_files.h). Tests replace them to make the disk fail or to watch the lock; set them
     // only while no save runs.
-    using LockCall = int (*)(int fd, int operation);
-    using WriteCall = ssize_t (*)(int fd, const void *data, size_t size);
-    using SyncCall = int (*)(int fd);
-    struct SystemCalls {
-        LockCall flock;
-        WriteCall write;
-        SyncCall fsync;
-    };
-    [[nodiscard]] static SystemCalls systemCalls();
-    static void setSystemCalls(SystemCalls calls);
+    using SystemCalls = store_files::SystemCalls;
+    [[nodiscard]] static SystemCalls systemCalls() { return store_files::systemCalls(); }
+    static void setSystemCalls(SystemCalls calls) { store_files::setSystemCalls(calls); }
 
     // How long one save on the worker waits for the folder's lock before it gives the turn
     // back and tries again after retryInterval; and how long a lock held by another program
@@ -111,13 +104,7 @@ public:
     void checkForChanges();
 
     // Identity and version of the file on disk, to notice another program's save.
-    struct Stamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        bool operator==(const Stamp &) const = default;
-    };
+    using Stamp = store_files::Stamp;
 
 signals:
     // A save failed after the last one succeeded (or was the first); failures that follow

@@ -4,6 +4,7 @@
 #include "domain/utf8.h"
 #include "ini_format.h"
 #include "preferences_file.h"
+#include "store_files.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,25 +24,17 @@ const QByteArray noteDraftsKey = QByteArrayLiteral("note_drafts");
 const QByteArray runningTimersKey = QByteArrayLiteral("running_timers");
 
 // The INI file of organisation "Quillfern", application "Brothwell" in the user's
-// configuration folder, by the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config, where a
-// relative path counts as unset. None without a usable home: the filesystem root (the home of
-// system users such as nobody) or the working folder is no place for the user's data.
-std::optional<QString> usersStorePath(QString *why) {
+// configuration folder, where QSettings keeps it: by the XDG rules on Linux, in the roaming
+// application data folder on Windows (store_files.h). None, with the reason, when the system
+// names no usable folder.
+store_files::ConfigFolder usersStorePath() {
     const QString file = QStringLiteral("/Quillfern/Brothwell.ini");
     if (QStandardPaths::isTestModeEnabled())
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + file;
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.startsWith(u'/'))
-        return QDir::cleanPath(config + file);
-    const QString home = qEnvironmentVariable("HOME");
-    if (home.startsWith(u'/') && QDir::cleanPath(home) != u"/") // "/", "//", "/." all alike
-        return QDir::cleanPath(home + QStringLiteral("/.config") + file);
-    *why = home.startsWith(u'/')
-               ? QStringLiteral("The folder for your settings cannot be found: HOME is the "
-                                "root folder, and XDG_CONFIG_HOME names no absolute path.")
-               : QStringLiteral("The folder for your settings cannot be found: neither "
-                                "XDG_CONFIG_HOME nor HOME names an absolute path.");
-    return std::nullopt;
+        return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + file, {}};
+    store_files::ConfigFolder folder = store_files::userConfigFolder();
+    if (folder.path)
+        folder.path = QDir::cleanPath(*folder.path + file);
+    return folder;
 }
 
 } // namespace
@@ -56,11 +49,13 @@ UserDataRepository::~UserDataRepository() = default;
 UserDataRepository::InitResult UserDataRepository::init(Access access) {
     if (m_file)
         return {};
-    QString why;
-    const std::optional<QString> path = m_path.isEmpty() ? usersStorePath(&why) : m_path;
-    if (!path)
-        return {false, why};
-    auto file = std::make_unique<PreferencesFile>(*path);
+    const store_files::ConfigFolder path =
+        m_path.isEmpty() ? usersStorePath() : store_files::ConfigFolder{m_path, {}};
+    if (!path.path)
+        return {
+            false,
+            QStringLiteral("The folder for your settings cannot be found: %1.").arg(path.whyNone)};
+    auto file = std::make_unique<PreferencesFile>(*path.path);
     const PreferencesFile::OpenResult opened =
         file->open(access == Access::ReadOnly ? PreferencesFile::Access::ReadOnly
                                               : PreferencesFile::Access::ReadWrite);

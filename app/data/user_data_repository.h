@@ -19,7 +19,7 @@ class PreferencesFile;
 
 // The user's favourites, shopping list, notes and theme choice in the preferences store: an
 // INI file read into memory when opened ($XDG_CONFIG_HOME/Quillfern/Brothwell.ini, by default
-// $HOME/.config/...). Reads answer from memory; writes update memory at once and reach the
+// $HOME/.config/...; on Windows %APPDATA%\Quillfern\Brothwell.ini). Reads answer from memory; writes update memory at once and reach the
 // disk on a worker thread started from the event loop (and at the latest when the repository
 // is destroyed), each save replacing the file atomically. The file is private to its owner
 // (no group or other permissions; a new one is 0600). Values are only ever read as texts; a
