@@ -105,6 +105,20 @@ windows_test(host_program_size_1024_96 1024x728 96 host_program_tests.exe
 windows_test(host_program_size_1920_144 1920x1040 144 host_program_tests.exe
     program_window_size 1860 979 144)
 
+# The store's Windows file layer under Wine: saves byte for byte, failed writes, flushes and
+# replaces leaving the old file, leftovers, the size limit, the lock (its own prefix).
+if(windows_qt_missing EQUAL 0)
+    add_test(NAME windows_app_store
+        COMMAND "${CMAKE_SOURCE_DIR}/windows/tests/store/run_store_test.sh"
+            "${BROTHWELL_WINDOWS_QT}" "${windows_dir}/store-test")
+else()
+    add_test(NAME windows_app_store COMMAND ${CMAKE_COMMAND} -E echo
+        "skipped: Qt for Windows is not built (scripts/windows-qt)")
+    set_tests_properties(windows_app_store PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
+endif()
+set_tests_properties(windows_app_store PROPERTIES
+    LABELS "windows;windows-app" RESOURCE_LOCK wine TIMEOUT 600)
+
 # What the host's tests ask of any engine, asked of the shipped program with the real one:
 # the window's size from the work area and the system DPI, and exit code 0 on closing.
 foreach(size 1920_96 1024_96 1920_144)

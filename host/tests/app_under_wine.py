@@ -187,6 +187,7 @@ def click_word(wine, word, seconds=15):
             wine.click(*place)
             return
         if time.monotonic() > deadline:
+            wine.screenshot(f"no-{word}")
             fail(f"no '{word}' on screen to click, read: {text_of(image)[:300]}")
         time.sleep(0.5)
 
@@ -206,7 +207,7 @@ APP_BAR = (150, 5, 500, 25)
 SEARCH_FIELD = (400, 100)
 FIRST_PHOTO = (120, 300, 320, 480)
 FIRST_CARD = (220, 380)
-FIRST_HEART = (305, 313)
+FIRST_HEART = (291, 280)
 START_COOK_MODE = (300, 747)
 START_TIMER = (585, 403)
 
@@ -300,15 +301,18 @@ def case_close(wine):
     wait_for(wine, ["7:"], absent=["8:00"])
     # The close box asks first while a countdown runs, and the window stays.
     wine.run(WINE_CONTROL, "close")
-    wait_for(wine, ["running timer", "Keep cooking"], name="close-question")
+    wait_for(wine, ["running timer", "Closing Brothwell"], name="close-question")
     check(wine.process.poll() is None, "closing with a timer running asks, and the window stays")
     wine.xdotool("key", "Escape")
-    wait_for(wine, ["Step 1 of"], absent=["Keep cooking"])
+    wait_for(wine, ["Step 1 of"], absent=["Closing Brothwell"])
     check(wine.process.poll() is None, "Escape keeps cooking")
     # Ctrl+Q asks the same, and "Stop and quit" ends the program.
     wine.xdotool("key", "ctrl+q")
-    wait_for(wine, ["running timer", "Keep cooking"])
-    click_word(wine, "quit")
+    wait_for(wine, ["running timer", "Closing Brothwell"])
+    # "Keep cooking" has the focus; the next button is "Stop and quit".
+    wine.xdotool("key", "Tab")
+    time.sleep(0.5)
+    wine.xdotool("key", "Return")
     try:
         rc = wine.process.wait(timeout=30)
     except subprocess.TimeoutExpired:
