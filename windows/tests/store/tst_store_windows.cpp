@@ -23,6 +23,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -302,7 +303,7 @@ HOST_TEST(save_and_reload_keep_every_other_byte) {
         store->file->setRawValue("notes", ini::encodeText(u"Grüße; \"quoted\""));
         // Saved in the background, from the event loop.
         CHECK(waitFor([&] { return readAll(fx.path).contains("favorites=7, 8\n"); }));
-        CHECK(store->file->save());
+        CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
     }
     QByteArray expected = withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=7, 8\n");
     expected.replace("theme_mode=dark\n",
@@ -334,7 +335,7 @@ HOST_TEST(paths_beyond_ascii_reach_the_file_system_whole) {
             return;
         CHECK(writeFile(folder + "/Brothwell.ini.saving-Ab12Cd", "left over"));
         store->file->setRawValue("favorites", "2");
-        CHECK(store->file->save());
+        CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
     }
     CHECK_EQ(listed(entriesOf(folder)),
              listed({"Brothwell.ini", "Brothwell.ini.saving-Ab12Cd", lockName}));
@@ -363,7 +364,7 @@ HOST_TEST(a_new_store_and_each_copy_are_private) {
     };
     CHECK(isPrivate());
     store->file->setRawValue("favorites", "1");
-    CHECK(store->file->save());
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
     CHECK(injected.writes > 0);
     // The copy lets only this user in, and no one else may open it while it is written.
     CHECK(injected.copyIsPrivate);
@@ -404,7 +405,7 @@ HOST_TEST(a_failed_save_leaves_the_old_file_and_no_copy) {
         injected.fault = row.fault;
         // More than one write's worth, so that a short write leaves a part to go.
         store->file->setRawValue("notes", ini::encodeText(QString(3 << 20, u'n')));
-        CHECK(!store->file->save());
+        CHECK(store->file->save() == PreferencesFile::SaveStatus::Failed);
         CHECK(store->file->isFailing());
         CHECK_EQ(bytes(readAll(fx.path)), bytes(populatedStore));
         CHECK_EQ(listed(fx.entries()), listed({"Brothwell.ini", lockName}));
@@ -415,7 +416,7 @@ HOST_TEST(a_failed_save_leaves_the_old_file_and_no_copy) {
         CHECK(!row.reason.endsWith(QStringLiteral("()")));
         // The change is kept and saved once the disk takes it.
         injected.fault = Fault::None;
-        CHECK(store->file->save());
+        CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
         CHECK(readAll(fx.path).contains("\nnotes=nnnn"));
         CHECK(readAll(fx.path).contains("\n\x01\xff not a key at all\n"));
         CHECK(readAll(fx.path).contains("\n[Broken\nx=2\n"));
@@ -439,7 +440,7 @@ HOST_TEST(a_reader_that_does_not_share_deletion_only_delays_a_save) {
     waitFor([] { return false; }, 300);
     ::CloseHandle(reader);
     CHECK(waitFor([&] { return readAll(fx.path).contains("favorites=4\n"); }));
-    CHECK(store->file->save());
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
     CHECK_EQ(text(store->reasons.join(u"|")), "");
     CHECK_EQ(bytes(readAll(fx.path)),
              bytes(withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=4\n")));
@@ -523,7 +524,7 @@ HOST_TEST(the_size_limit_holds_both_ways) {
     if (!store->file)
         return;
     store->file->setRawValue("notes", ini::encodeText(QString(PreferencesFile::sizeLimit, u'n')));
-    CHECK(!store->file->save());
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Failed);
     CHECK(store->reasons.value(0).contains("would grow past 32 MB"));
     CHECK_EQ(bytes(readAll(fx.path)), bytes(populatedStore));
 }
@@ -539,7 +540,7 @@ HOST_TEST(a_read_only_file_stays_so_and_saves_are_refused) {
         return;
     CHECK_EQ(bytes(store->file->rawValue("theme_mode").value_or("<none>")), "dark");
     store->file->setRawValue("theme_mode", "light");
-    CHECK(!store->file->save());
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Failed);
     CHECK_EQ(text(store->reasons.join(u"|")), "is read-only");
     CHECK_EQ(bytes(readAll(fx.path)), bytes(populatedStore));
     CHECK(::GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_READONLY);
@@ -590,9 +591,37 @@ HOST_TEST(a_save_waits_while_another_handle_holds_the_lock) {
     const ULONGLONG took = ::GetTickCount64() - released;
     std::printf("     saved %llu ms after the lock was released\n", took);
     CHECK(took < 2000);
-    CHECK(store->file->save());
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
     CHECK_EQ(bytes(readAll(fx.path)),
              bytes(withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=5\n")));
+}
+
+HOST_TEST(a_save_never_writes_without_the_lock) {
+    Fixture fx;
+    CHECK(writeFile(fx.path, populatedStore));
+    const auto store = openStore(fx.path);
+    if (!store->file)
+        return;
+    const HANDLE lock = ::CreateFileW(
+        QDir::toNativeSeparators(fx.dir.filePath(lockName)).toStdWString().c_str(),
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, 0, nullptr);
+    OVERLAPPED ov{};
+    CHECK(::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov));
+    const SystemCallsInjected calls(fx.dir.path());
+    store->file->setRawValue("favorites", "6");
+    // The lock stays taken for longer than the save waits: it gives up and writes nothing.
+    CHECK(store->file->save(std::chrono::milliseconds(300)) == PreferencesFile::SaveStatus::Busy);
+    CHECK(injected.lockWasBusy);
+    CHECK_EQ(injected.writes.load(), 0);
+    CHECK_EQ(bytes(readAll(fx.path)), bytes(populatedStore));
+    CHECK_EQ(listed(fx.entries()), listed({"Brothwell.ini", lockName}));
+    CHECK(store->file->hasPendingChanges());
+    CHECK_EQ(bytes(store->file->rawValue("favorites").value_or("<none>")), "6");
+    ::CloseHandle(lock);
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
+    CHECK_EQ(bytes(readAll(fx.path)),
+             bytes(withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=6\n")));
 }
 
 HOST_TEST(the_lock_dies_with_a_killed_saver) {
@@ -620,7 +649,7 @@ HOST_TEST(the_lock_dies_with_a_killed_saver) {
     CHECK_EQ(listed(fx.entries()), listed({"Brothwell.ini", lockName}));
     CHECK_EQ(bytes(store->file->rawValue("favorites").value_or("<none>")), "3, 12, 40");
     store->file->setRawValue("favorites", "3");
-    CHECK(store->file->save());
+    CHECK(store->file->save() == PreferencesFile::SaveStatus::Saved);
     CHECK(!injected.lockWasBusy);
     CHECK_EQ(bytes(readAll(fx.path)),
              bytes(withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=3\n")));
@@ -634,10 +663,10 @@ HOST_TEST(two_instances_keep_each_others_keys) {
     if (!first->file || !second->file)
         return;
     first->file->setRawValue("favorites", "1");
-    CHECK(first->file->save());
+    CHECK(first->file->save() == PreferencesFile::SaveStatus::Saved);
     // The second instance read the file before that save: its save goes on top of it.
     second->file->setRawValue("theme_mode", "light");
-    CHECK(second->file->save());
+    CHECK(second->file->save() == PreferencesFile::SaveStatus::Saved);
     QByteArray expected = withLine(populatedStore, "favorites=3, 12, 40\n", "favorites=1\n");
     expected.replace("theme_mode=dark\n", "theme_mode=light\n");
     CHECK_EQ(bytes(readAll(fx.path)), bytes(expected));
