@@ -9,6 +9,7 @@
 
 #include "app_embedding.h"
 #include "project_paths.h"
+#include "view_class.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,18 +115,7 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
 }
 
 bool RegisterViewClass() {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(g_module, kViewClassName, &existing))
-        return true;
-    WNDCLASSEXW view_class{};
-    view_class.cbSize = sizeof view_class;
-    view_class.style = CS_HREDRAW | CS_VREDRAW;
-    view_class.lpfnWndProc = ViewProcedure;
-    view_class.hInstance = g_module;
-    view_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    view_class.lpszClassName = kViewClassName;
-    return RegisterClassExW(&view_class) != 0;
+    return RegisterViewClassOnce(g_module, kViewClassName, ViewProcedure, CS_HREDRAW | CS_VREDRAW);
 }
 
 // Qt's messages reach no console in a GUI program; with BROTHWELL_ENGINE_LOG set they are
@@ -270,7 +260,10 @@ StandInEngineViewControllerCreate(int width, int height, const StandInEngineProj
             // outside the frame's own drawing.
             controller->frames = QObject::connect(
                 content, &QQuickWindow::frameSwapped, content,
-                [engine] { QTimer::singleShot(0, [engine] { RunNextFrameCallback(engine); }); },
+                [engine] {
+                    if (engine->next_frame_callback)
+                        QTimer::singleShot(0, [engine] { RunNextFrameCallback(engine); });
+                },
                 Qt::DirectConnection);
             controller->view = std::move(view);
             g_exit_code = 0;

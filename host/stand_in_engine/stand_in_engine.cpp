@@ -5,6 +5,7 @@
 #include "stand_in_engine_testing.h"
 
 #include "project_paths.h"
+#include "view_class.h"
 
 #include <shellscalingapi.h>
 
@@ -207,17 +208,7 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
 }
 
 bool RegisterViewClass() {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(g_module, kViewClassName, &existing))
-        return true;
-    WNDCLASSEXW view_class{};
-    view_class.cbSize = sizeof view_class;
-    view_class.lpfnWndProc = ViewProcedure;
-    view_class.hInstance = g_module;
-    view_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    view_class.lpszClassName = kViewClassName;
-    return RegisterClassExW(&view_class) != 0;
+    return RegisterViewClassOnce(g_module, kViewClassName, ViewProcedure, 0);
 }
 
 } // namespace
