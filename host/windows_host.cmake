@@ -37,6 +37,19 @@ execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/windows-qt" --prefix
     ERROR_QUIET RESULT_VARIABLE windows_qt_missing)
 if(windows_qt_missing EQUAL 0 AND BROTHWELL_WINDOWS_APP)
     message(STATUS "Qt for Windows: ${BROTHWELL_WINDOWS_QT}")
+    # The document builder's libraries (scripts/windows-pdf-deps). Without them the program
+    # ships without printing and saving as PDF, and says so where those actions are.
+    execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/windows-pdf-deps" --prefix
+        OUTPUT_VARIABLE BROTHWELL_WINDOWS_PDF_DEPS OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET RESULT_VARIABLE windows_pdf_deps_missing)
+    if(windows_pdf_deps_missing EQUAL 0)
+        message(STATUS "Document builder for Windows: ${BROTHWELL_WINDOWS_PDF_DEPS}")
+        set(windows_pdf_module "${windows_dir}/app/lib/brothwell_pdf.dll")
+    else()
+        message(STATUS "Document builder for Windows: not built (scripts/windows-pdf-deps)")
+        set(BROTHWELL_WINDOWS_PDF_DEPS "")
+        set(windows_pdf_module "")
+    endif()
     # Qt for Windows reads no WebP: the photos go into its library as JPEG.
     file(GLOB windows_photos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/recipes/*.webp)
     set(photos_dir "${windows_dir}/photos")
@@ -52,6 +65,7 @@ if(windows_qt_missing EQUAL 0 AND BROTHWELL_WINDOWS_APP)
         CMAKE_ARGS
             -DCMAKE_TOOLCHAIN_FILE=${BROTHWELL_WINDOWS_QT}/lib/cmake/Qt6/qt.toolchain.cmake
             -DCMAKE_BUILD_TYPE=Release -DBROTHWELL_PHOTOS_DIR=${photos_dir}
+            -DBROTHWELL_PDF_DEPS=${BROTHWELL_WINDOWS_PDF_DEPS}
             -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_SHARED_LINKER_FLAGS=
         BUILD_ALWAYS ON
         INSTALL_COMMAND ""
@@ -60,7 +74,7 @@ if(windows_qt_missing EQUAL 0 AND BROTHWELL_WINDOWS_APP)
     add_custom_target(windows_program ALL
         COMMAND "${CMAKE_SOURCE_DIR}/windows/deploy" "${BROTHWELL_WINDOWS_QT}"
             "${windows_dir}/app/bin/app.dll" "${windows_dir}/app/bin/brothwell_engine.dll"
-            "${windows_dir}/Brothwell"
+            "${windows_dir}/Brothwell" "${windows_pdf_module}" "${BROTHWELL_WINDOWS_PDF_DEPS}"
         COMMAND ${CMAKE_COMMAND} -E rm -f "${windows_zip}"
         COMMAND ${CMAKE_COMMAND} -E tar cf "${windows_zip}" --format=zip Brothwell
         WORKING_DIRECTORY "${windows_dir}"
