@@ -1,9 +1,13 @@
 #include "windows_platform.h"
 
 #include "services/desktop_services.h"
+#include "services/recipe_export.h"
+#include "windows_printing.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
@@ -14,15 +18,28 @@
 
 namespace {
 
-// Web addresses only: the shell would also run programs and open local files.
+// What the shell may open: web addresses, and PDF documents (the ones the user saved). The
+// shell would also run programs and open any other local file.
+std::optional<std::wstring> shellTarget(const QUrl &url) {
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.toString(QUrl::FullyEncoded).toStdWString();
+    if (url.isLocalFile()) {
+        const QFileInfo file(url.toLocalFile());
+        if (file.isFile() && file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+            return QDir::toNativeSeparators(file.absoluteFilePath()).toStdWString();
+    }
+    return std::nullopt;
+}
+
 class ShellUrlOpener final : public UrlOpener {
 public:
     void open(const QUrl &url, std::function<void(bool)> done) override {
-        const QString scheme = url.scheme().toLower();
         bool opened = false;
-        if (url.isValid() &&
-            (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
-            const std::wstring address = url.toString(QUrl::FullyEncoded).toStdWString();
+        if (const std::optional<std::wstring> target = shellTarget(url)) {
+            const std::wstring &address = *target;
             const auto result = reinterpret_cast<INT_PTR>(
                 ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
             opened = result > 32;
@@ -53,13 +70,8 @@ private:
     QByteArray m_wave;
 };
 
-// The top-level window of the application's view: the host's window it is embedded in.
 HWND applicationTopLevel() {
-    for (QWindow *window : QGuiApplication::allWindows()) {
-        if (qobject_cast<QQuickWindow *>(window) && window->handle())
-            return GetAncestor(reinterpret_cast<HWND>(window->winId()), GA_ROOT);
-    }
-    return nullptr;
+    return static_cast<HWND>(applicationWindowHandle());
 }
 
 // Windows shows news for a window in the back by flashing its task-bar button until the
@@ -102,13 +114,24 @@ private:
 
 } // namespace
 
+// The top-level window of the application's view: the host's window it is embedded in.
+void *applicationWindowHandle() {
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (qobject_cast<QQuickWindow *>(window) && window->handle())
+            return GetAncestor(reinterpret_cast<HWND>(window->winId()), GA_ROOT);
+    }
+    return nullptr;
+}
+
 WindowsPlatform::WindowsPlatform()
     : m_urlOpener(std::make_unique<ShellUrlOpener>()), m_alertSound(std::make_unique<ChimeSound>()),
       m_appInfo(std::make_unique<BuildAppInfo>()),
       m_notifier(std::make_unique<TaskbarFlashNotifier>()),
       m_idleInhibitor(std::make_unique<ExecutionStateInhibitor>()),
       m_shareSheet(std::make_unique<NoShareSheet>()),
-      m_clipboard(std::make_unique<SystemClipboard>()) {}
+      m_clipboard(std::make_unique<SystemClipboard>()),
+      m_printService(std::make_unique<WindowsPrintService>()),
+      m_fileChooser(std::make_unique<WindowsFileChooser>()) {}
 
 WindowsPlatform::~WindowsPlatform() {
     Platform::set({});
@@ -125,7 +148,8 @@ void WindowsPlatform::enable(const char *channel) {
         m_share = true;
     else if (std::strcmp(channel, "brothwell/url_launcher") == 0)
         m_urls = true;
-    // "brothwell/print": printing and saving as PDF are not in this version of the program.
+    else if (std::strcmp(channel, "brothwell/print") == 0)
+        m_print = true;
     publish();
 }
 
@@ -137,6 +161,11 @@ void WindowsPlatform::publish() {
     platform.idleInhibitor = m_idleInhibitor.get();
     if (m_urls)
         platform.urlOpener = m_urlOpener.get();
+    // Without the document builder the print actions say why they are off; no service then.
+    if (m_print && documentsUnavailableReason().isEmpty()) {
+        platform.printService = m_printService.get();
+        platform.fileChooser = m_fileChooser.get();
+    }
     if (m_share) {
         platform.shareSheet = m_shareSheet.get();
         platform.clipboard = m_clipboard.get();

@@ -7,8 +7,12 @@
 // The Windows implementations of the platform facilities: the shell's URL handler for web
 // addresses, the chime played with PlaySound, the build's version, a flashing task-bar button
 // as the notification, the thread's execution state to keep the screen on, and the clipboard
-// in place of a share sheet. Each is registered once the host's plug-in for it has claimed its
-// channel; until then the application sees none. Owned by the application for its life.
+// in place of a share sheet, the system's print and save dialogs. Each is registered once the
+// host's plug-in for it has claimed its channel; until then the application sees none. Owned by the
+// application for its life. The host's top-level window that shows the application (an HWND); null
+// before it exists.
+[[nodiscard]] void *applicationWindowHandle();
+
 class WindowsPlatform final {
 public:
     WindowsPlatform();
@@ -31,6 +35,9 @@ private:
     std::unique_ptr<IdleInhibitor> m_idleInhibitor;
     std::unique_ptr<ShareSheet> m_shareSheet;
     std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<PrintService> m_printService;
+    std::unique_ptr<FileChooser> m_fileChooser;
+    bool m_print = false;
     bool m_share = false;
     bool m_urls = false;
 };

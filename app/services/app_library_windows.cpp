@@ -6,21 +6,7 @@
 #include <windows.h>
 
 #include "project_paths.h"
-
-namespace {
-
-QString systemMessage(DWORD error) {
-    wchar_t *text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    QString message = length ? QString::fromWCharArray(text, int(length)).trimmed()
-                             : QStringLiteral("error %1").arg(error);
-    LocalFree(text);
-    return message;
-}
-
-} // namespace
+#include "system_error.h"
 
 QString appLibraryFolder() {
     HMODULE library = nullptr;
@@ -39,7 +25,7 @@ void *openModule(const QString &path, QString *error) {
         LoadLibraryExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), nullptr,
                        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!module && error)
-        *error = systemMessage(GetLastError());
+        *error = lastSystemErrorText();
     return module;
 }
 

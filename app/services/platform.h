@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QPageSize>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <QUrl>
@@ -115,6 +117,27 @@ public:
     virtual void setText(const QString &text, std::function<void()> done) = 0;
 };
 
+// A print job on a platform whose printers take pages drawn onto a device rather than a PDF
+// (Windows' GDI). The job's document is already started on the device; what draws the pages
+// starts and ends each page.
+struct DevicePrintJob {
+    void *deviceContext = nullptr; // the printer's device context (HDC)
+    // The pages to print, as inclusive ranges counted from 1, in order; empty for every page.
+    QList<QPair<int, int>> pages;
+
+    [[nodiscard]] bool includes(int page) const;
+};
+
+// A finished document as the print actions hand it over.
+struct PrintableDocument {
+    QString name; // the document's name, also the file name offered by "Save as PDF"
+    QByteArray pdf;
+    int pages = 0; // how many pages the document has; 0 when not known
+    // Draws the same pages onto a device: empty on success, else why it failed. Empty where
+    // the document can only be printed as its PDF.
+    std::function<QString(const DevicePrintJob &)> drawPages;
+};
+
 class PrintService {
 public:
     // SaveAsPdf: the user chose "Save as PDF" instead of a printer; the caller saves the
@@ -132,6 +155,12 @@ public:
     virtual void layoutPdf(const QString &name,
                            std::function<QByteArray(const QPageSize &format)> document,
                            std::function<void(Outcome)> done) = 0;
+
+    // Shows the print dialog for `document` and prints it. `done` is called once, on the UI
+    // thread, with the outcome and, for Failed, the reason where there is one. By default the
+    // document's PDF goes to layoutPdf as it is, whatever paper the dialog asks about.
+    virtual void print(const PrintableDocument &document,
+                       std::function<void(Outcome, const QString &reason)> done);
 };
 
 class FileChooser {

@@ -3,6 +3,7 @@
 #include "domain/recipe.h"
 #include "domain/sauce.h"
 #include "domain/scale_factor.h"
+#include "services/platform.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -33,6 +34,7 @@ inline constexpr char kDocumentsUnavailableOnWindows[] =
 struct RecipePdfResult {
     QByteArray bytes;
     QString error; // empty on success
+    int pages = 0;
 
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
@@ -87,3 +89,11 @@ inline constexpr auto kCookbookTitle = "My Brothwell cookbook";
                                                    const QDate &date);
 // "My Brothwell cookbook.pdf".
 [[nodiscard]] QString cookbookPdfName();
+
+// The same documents drawn page by page onto a printer's device (DevicePrintJob), where the
+// platform prints that way; the pages are those of the PDF. Empty on success, else the reason.
+// Safe on any thread, one job per device at a time.
+[[nodiscard]] QString drawRecipeOnDevice(const RecipeDocumentInput &input,
+                                         const DevicePrintJob &job);
+[[nodiscard]] QString drawCookbookOnDevice(const QList<RecipeDocumentInput> &recipes,
+                                           const QDate &date, const DevicePrintJob &job);

@@ -20,6 +20,9 @@ struct DocumentBuilder {
     BuildRecipePdfEntry recipe = nullptr;
     BuildCookbookPdfEntry cookbook = nullptr;
     QString error; // why there is no builder; empty when there is one
+    // Only where the builder draws onto printers' devices.
+    DrawRecipeEntry drawRecipe = nullptr;
+    DrawCookbookEntry drawCookbook = nullptr;
 };
 
 DocumentBuilder loadBuilder() {
@@ -33,12 +36,16 @@ DocumentBuilder loadBuilder() {
     if (!module)
         return {nullptr, nullptr, u"the document builder cannot be loaded: "_s + why};
     DocumentBuilder builder;
-    builder.recipe = reinterpret_cast<BuildRecipePdfEntry>(
-        moduleSymbol(module, "brothwell_build_recipe_pdf"));
+    builder.recipe =
+        reinterpret_cast<BuildRecipePdfEntry>(moduleSymbol(module, "brothwell_build_recipe_pdf"));
     builder.cookbook = reinterpret_cast<BuildCookbookPdfEntry>(
         moduleSymbol(module, "brothwell_build_cookbook_pdf"));
     if (!builder.recipe || !builder.cookbook)
         return {nullptr, nullptr, u"the document builder is incomplete: "_s + path};
+    builder.drawRecipe =
+        reinterpret_cast<DrawRecipeEntry>(moduleSymbol(module, "brothwell_draw_recipe"));
+    builder.drawCookbook =
+        reinterpret_cast<DrawCookbookEntry>(moduleSymbol(module, "brothwell_draw_cookbook"));
     return builder;
 }
 
@@ -62,12 +69,14 @@ QString documentsUnavailableReason() {
 
 RecipeDocumentInput recipeDocumentInput(const Catalog &catalog, const Recipe &recipe) {
     const Sauce *sauce = catalog.sauce(recipe.sauceId);
-    return {recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
-            catalog.alcoholForRecipe(recipe), {}};
+    return {recipe,
+            sauce ? std::optional<Sauce>(*sauce) : std::nullopt,
+            catalog.alcoholForRecipe(recipe),
+            {}};
 }
 
-RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce,
-                               const QStringList &alcohol, ScaleFactor scale) {
+RecipePdfResult buildRecipePdf(const Recipe &recipe, const Sauce *sauce, const QStringList &alcohol,
+                               ScaleFactor scale) {
     return buildRecipePdf(RecipeDocumentInput{
         recipe, sauce ? std::optional<Sauce>(*sauce) : std::nullopt, alcohol, scale});
 }
@@ -88,6 +97,29 @@ RecipePdfResult buildCookbookPdf(const QList<RecipeDocumentInput> &recipes, cons
     RecipePdfResult result;
     builder.cookbook(recipes, date, result);
     return result;
+}
+
+QString drawRecipeOnDevice(const RecipeDocumentInput &input, const DevicePrintJob &job) {
+    const DocumentBuilder &builder = documentBuilder();
+    if (!builder.recipe)
+        return builder.error;
+    if (!builder.drawRecipe)
+        return u"this document builder cannot draw onto a printer"_s;
+    QString error;
+    builder.drawRecipe(input, job, error);
+    return error;
+}
+
+QString drawCookbookOnDevice(const QList<RecipeDocumentInput> &recipes, const QDate &date,
+                             const DevicePrintJob &job) {
+    const DocumentBuilder &builder = documentBuilder();
+    if (!builder.cookbook)
+        return builder.error;
+    if (!builder.drawCookbook)
+        return u"this document builder cannot draw onto a printer"_s;
+    QString error;
+    builder.drawCookbook(recipes, date, job, error);
+    return error;
 }
 
 QFuture<RecipePdfResult> cookbookPdf(const QList<RecipeDocumentInput> &recipes, const QDate &date) {

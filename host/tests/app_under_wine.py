@@ -350,6 +350,24 @@ def case_theme(wine):
     wine.set_light_theme(True)
 
 
+def case_explore(wine):
+    wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_CARD)
+    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name="recipe")
+    wine.xdotool("key", "ctrl+p")
+    time.sleep(6)
+    os.makedirs("/tmp/winpdf", exist_ok=True)
+    wine.xdotool("key", "ctrl+a")
+    wine.xdotool("type", "--delay", "20", r"Z:\tmp\winpdf\Shoyu Chashu Ramen.pdf")
+    wine.xdotool("key", "Return")
+    time.sleep(5)
+    subprocess.run(["import", "-display", wine.display.name, "-window", "root", os.path.join(SHOTS_DIR, "explore-2.png")])
+    print(text_of(wine.screenshot()))
+    wine.kill()
+
+
 def main():
     os.makedirs(SHOTS_DIR, exist_ok=True)
     if not os.path.exists(os.path.join(PROGRAM_DIR, "brothwell_engine.dll")):
@@ -365,7 +383,8 @@ def main():
     wine = Wine(display)
     try:
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
-         "favourite": case_favourite, "theme": case_theme, "close": case_close}[CASE](wine)
+         "favourite": case_favourite, "theme": case_theme, "close": case_close,
+         "explore": case_explore}[CASE](wine)
     finally:
         wine.kill()
         display.close()

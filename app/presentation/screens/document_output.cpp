@@ -71,7 +71,13 @@ void chooseAndSave(const QString &name, const QByteArray &pdf, QPointer<MessageH
 
 } // namespace
 
-void printOrSaveDocument(const QString &name, const QByteArray &pdf, QPointer<MessageHost> messages,
+QString printFailedMessage(const QString &name, const QString &reason) {
+    if (reason.isEmpty())
+        return QString::fromUtf8(kCouldNotPrintMessage);
+    return u"Could not print "_s + name + u": "_s + reason;
+}
+
+void printOrSaveDocument(const PrintableDocument &document, QPointer<MessageHost> messages,
                          std::function<void()> finished) {
     PrintService *service = Platform::get().printService;
     if (!service) {
@@ -79,21 +85,19 @@ void printOrSaveDocument(const QString &name, const QByteArray &pdf, QPointer<Me
         finished();
         return;
     }
-    // The pages stay as built, whatever paper the dialog asks about.
-    service->layoutPdf(
-        name, [pdf](const QPageSize &) { return pdf; },
-        [name, pdf, messages, finished](PrintService::Outcome outcome) {
-            switch (outcome) {
-            case PrintService::Outcome::SaveAsPdf:
-                chooseAndSave(name, pdf, messages, finished);
-                return;
-            case PrintService::Outcome::Failed:
-                show(messages, QString::fromUtf8(kCouldNotPrintMessage));
-                break;
-            case PrintService::Outcome::Printed:
-            case PrintService::Outcome::Cancelled:
-                break;
-            }
-            finished();
-        });
+    service->print(document, [name = document.name, pdf = document.pdf, messages,
+                              finished](PrintService::Outcome outcome, const QString &reason) {
+        switch (outcome) {
+        case PrintService::Outcome::SaveAsPdf:
+            chooseAndSave(name, pdf, messages, finished);
+            return;
+        case PrintService::Outcome::Failed:
+            show(messages, printFailedMessage(name, reason));
+            break;
+        case PrintService::Outcome::Printed:
+        case PrintService::Outcome::Cancelled:
+            break;
+        }
+        finished();
+    });
 }

@@ -96,18 +96,24 @@ void FavoritesScreenState::makeCookbook() {
             self->setCookbookBusy(false);
     };
     auto *watcher = new QFutureWatcher<RecipePdfResult>(this);
-    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this, [watcher, messages, end] {
-        watcher->deleteLater();
-        const RecipePdfResult pdf = watcher->result();
-        if (!pdf.ok()) {
-            if (messages)
-                messages->show(QString::fromUtf8(kCookbookFailedMessage));
-            end();
-            return;
-        }
-        printOrSaveDocument(cookbookPdfName(), pdf.bytes, messages, end);
-    });
-    watcher->setFuture(cookbookPdf(recipes, QDate::currentDate()));
+    const QDate date = QDate::currentDate();
+    connect(watcher, &QFutureWatcher<RecipePdfResult>::finished, this,
+            [watcher, messages, end, recipes, date] {
+                watcher->deleteLater();
+                const RecipePdfResult pdf = watcher->result();
+                if (!pdf.ok()) {
+                    if (messages)
+                        messages->show(QString::fromUtf8(kCookbookFailedMessage));
+                    end();
+                    return;
+                }
+                PrintableDocument document{cookbookPdfName(), pdf.bytes, pdf.pages,
+                                           [recipes, date](const DevicePrintJob &job) {
+                                               return drawCookbookOnDevice(recipes, date, job);
+                                           }};
+                printOrSaveDocument(document, messages, end);
+            });
+    watcher->setFuture(cookbookPdf(recipes, date));
 }
 
 void FavoritesScreenState::refresh() {

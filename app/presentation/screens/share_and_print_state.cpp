@@ -125,8 +125,11 @@ void ShareAndPrintState::print() {
                     end(true);
                     return;
                 }
-                printOrSaveDocument(recipePdfName(resolved->recipe), pdf.bytes, messages,
-                                    [end] { end(false); });
+                PrintableDocument document{recipePdfName(resolved->recipe), pdf.bytes, pdf.pages,
+                                           [resolved](const DevicePrintJob &job) {
+                                               return drawRecipeOnDevice(*resolved, job);
+                                           }};
+                printOrSaveDocument(document, messages, [end] { end(false); });
             });
     watcher->setFuture(recipePdf(*resolved));
 }

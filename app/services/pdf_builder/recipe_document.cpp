@@ -25,6 +25,12 @@
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
+#ifdef Q_OS_WIN
+#include "system_error.h"
+
+#include <cairo-win32.h>
+#include <windows.h>
+#endif
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -581,22 +587,30 @@ QByteArray isoLocalTime(const QDateTime &now) {
 
 namespace {
 
-// A PDF document under construction: the fonts, the cairo surface writing into `bytes`, the
-// Pango context with the document's settings and the layout helper.
+// A document under construction: the fonts, the cairo surface (a PDF written into `bytes`, or a
+// printer's device), the Pango context with the document's settings and the layout helper.
+// Every page begins with beginPage() and ends with endPage().
 class DocumentBuilder final {
 public:
-    // Empty on success, else the reason.
-    QString start(const QString &title) {
+    // Empty on success, else the reason. With `device` the pages go onto its device context,
+    // only those it asks for; the PDF's information and outline are then left out.
+    QString start(const QString &title, const DevicePrintJob *device = nullptr) {
         if (QString error = m_fonts.load(); !error.isEmpty())
             return error;
-        m_surface.reset(
-            cairo_pdf_surface_create_for_stream(appendBytes, &m_bytes, kPageWidth, kPageHeight));
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                       title.toUtf8().constData());
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Brothwell");
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATOR, "Brothwell");
-        cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
-                                       isoLocalTime(QDateTime::currentDateTime()).constData());
+        if (device) {
+            if (QString error = startDevice(*device); !error.isEmpty())
+                return error;
+        } else {
+            m_surface.reset(cairo_pdf_surface_create_for_stream(appendBytes, &m_bytes, kPageWidth,
+                                                                kPageHeight));
+            cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                           title.toUtf8().constData());
+            cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Brothwell");
+            cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                           "Brothwell");
+            cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
+                                           isoLocalTime(QDateTime::currentDateTime()).constData());
+        }
         m_cr.reset(cairo_create(m_surface.get()));
 
         m_context.reset(pango_font_map_create_context(m_fonts.map()));
@@ -612,10 +626,39 @@ public:
     }
 
     [[nodiscard]] const DocumentLayout &doc() const { return *m_doc; }
-    [[nodiscard]] cairo_t *cr() const { return m_cr.get(); }
-    [[nodiscard]] cairo_surface_t *surface() const { return m_surface.get(); }
+    // Where the current page is drawn: a page the device job leaves out is drawn nowhere.
+    [[nodiscard]] cairo_t *cr() const { return m_skipping ? m_sinkCr.get() : m_cr.get(); }
     [[nodiscard]] double pageBody() const {
         return kPageHeight - 2 * kMargin - m_doc->footerHeight() - kFooterGap;
+    }
+
+    // Starts the next page.
+    void beginPage() {
+        ++m_page;
+        if (!m_job)
+            return;
+        m_skipping = !m_job->includes(m_page) || !m_deviceError.isEmpty();
+        if (m_skipping)
+            return;
+#ifdef Q_OS_WIN
+        if (StartPage(HDC(m_job->deviceContext)) <= 0) {
+            m_deviceError =
+                u"the printer did not start page %1: "_s.arg(m_page) + lastSystemErrorText();
+            m_skipping = true;
+            return;
+        }
+#endif
+        // Points on the paper, from its corner rather than from the printable area's.
+        cairo_identity_matrix(m_cr.get());
+        cairo_scale(m_cr.get(), m_deviceScale[0], m_deviceScale[1]);
+        cairo_translate(m_cr.get(), -m_deviceOffset[0], -m_deviceOffset[1]);
+    }
+
+    // A link target or an outline entry: only the PDF has them.
+    void addOutline(const QByteArray &name, const QByteArray &target) const {
+        if (!m_job)
+            cairo_pdf_surface_add_outline(m_surface.get(), CAIRO_PDF_OUTLINE_ROOT, name.constData(),
+                                          target.constData(), cairo_pdf_outline_flags_t(0));
     }
 
     // Draws pieces [from, end) on the current page, `y` below the top margin.
@@ -626,16 +669,25 @@ public:
             if (i != from)
                 y += p.gapBefore;
             if (p.draw)
-                p.draw(m_cr.get(), kMargin + y);
+                p.draw(cr(), kMargin + y);
             y += p.height + p.spaceAfter;
         }
     }
 
     // Ends the current page, with the footer when `page` is not 0.
-    void endPage(int page, int pages) const {
+    void endPage(int page, int pages) {
         if (page > 0)
-            m_doc->drawFooter(m_cr.get(), page, pages);
+            m_doc->drawFooter(cr(), page, pages);
+        if (m_skipping) {
+            m_skipping = false;
+            return;
+        }
         cairo_show_page(m_cr.get());
+#ifdef Q_OS_WIN
+        if (m_job && EndPage(HDC(m_job->deviceContext)) <= 0 && m_deviceError.isEmpty())
+            m_deviceError =
+                u"the printer did not take page %1: "_s.arg(m_page) + lastSystemErrorText();
+#endif
     }
 
     RecipePdfResult finish() {
@@ -647,17 +699,54 @@ public:
             return {{},
                     u"the document could not be written: "_s +
                         QString::fromUtf8(cairo_status_to_string(
-                            drawn != CAIRO_STATUS_SUCCESS ? drawn : finished))};
-        return {m_bytes, {}};
+                            drawn != CAIRO_STATUS_SUCCESS ? drawn : finished)),
+                    m_page};
+        if (!m_deviceError.isEmpty())
+            return {{}, m_deviceError, m_page};
+        return {m_bytes, {}, m_page};
     }
 
 private:
+    QString startDevice(const DevicePrintJob &job) {
+#ifdef Q_OS_WIN
+        const HDC dc = HDC(job.deviceContext);
+        const double dpiX = GetDeviceCaps(dc, LOGPIXELSX);
+        const double dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+        if (!dc || dpiX <= 0 || dpiY <= 0)
+            return u"the printer's device cannot be drawn on"_s;
+        m_deviceScale[0] = dpiX / 72;
+        m_deviceScale[1] = dpiY / 72;
+        m_deviceOffset[0] = GetDeviceCaps(dc, PHYSICALOFFSETX) / m_deviceScale[0];
+        m_deviceOffset[1] = GetDeviceCaps(dc, PHYSICALOFFSETY) / m_deviceScale[1];
+        m_surface.reset(cairo_win32_printing_surface_create(dc));
+        if (cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS)
+            return u"the printer's device cannot be drawn on: "_s +
+                   QString::fromUtf8(cairo_status_to_string(cairo_surface_status(m_surface.get())));
+        m_sink.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+        m_sinkCr.reset(cairo_create(m_sink.get()));
+        m_job = &job;
+        return {};
+#else
+        Q_UNUSED(job);
+        return u"this system's printers take no drawn pages"_s;
+#endif
+    }
+
     DocumentFonts m_fonts;
     QByteArray m_bytes;
     SurfacePtr m_surface;
     CairoPtr m_cr;
     GObjectPtr<PangoContext> m_context;
     std::unique_ptr<DocumentLayout> m_doc;
+    int m_page = 0; // pages begun so far
+
+    const DevicePrintJob *m_job = nullptr;
+    double m_deviceScale[2] = {1, 1};
+    double m_deviceOffset[2] = {0, 0};
+    bool m_skipping = false;
+    QString m_deviceError;
+    SurfacePtr m_sink; // where the pages the job leaves out are drawn
+    CairoPtr m_sinkCr;
 };
 
 // The single-recipe layout: the header block, then ingredients, master sauce, steps and tip.
@@ -706,9 +795,10 @@ std::shared_ptr<Photo> recipePhoto(const Recipe &recipe) {
     return nullptr;
 }
 
-RecipePdfResult drawRecipePdf(const RecipeDocumentInput &input) {
+RecipePdfResult drawRecipe(const RecipeDocumentInput &input,
+                           const DevicePrintJob *device = nullptr) {
     DocumentBuilder builder;
-    if (QString error = builder.start(input.recipe.name); !error.isEmpty())
+    if (QString error = builder.start(input.recipe.name, device); !error.isEmpty())
         return {{}, error};
     const std::vector<Piece> pieces = recipeBody(builder.doc(), input, recipePhoto(input.recipe));
     QString error;
@@ -717,6 +807,7 @@ RecipePdfResult drawRecipePdf(const RecipeDocumentInput &input) {
         return {{}, error};
     const int pages = int(starts.size());
     for (int page = 0; page < pages; ++page) {
+        builder.beginPage();
         builder.drawPieces(pieces, starts[page],
                            page + 1 < pages ? starts[page + 1] : pieces.size());
         builder.endPage(page + 1, pages);
@@ -794,11 +885,12 @@ void drawTitlePage(const DocumentLayout &doc, cairo_t *cr, qsizetype recipes, co
     DocumentLayout::drawLayout(cr, when.get(), line, kMargin, y);
 }
 
-RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const QDate &date) {
+RecipePdfResult drawCookbook(const QList<RecipeDocumentInput> &recipes, const QDate &date,
+                             const DevicePrintJob *device = nullptr) {
     if (recipes.isEmpty())
         return {{}, u"a cookbook needs at least one recipe"_s};
     DocumentBuilder builder;
-    if (QString error = builder.start(QString::fromUtf8(kCookbookTitle)); !error.isEmpty())
+    if (QString error = builder.start(QString::fromUtf8(kCookbookTitle), device); !error.isEmpty())
         return {{}, error};
     const DocumentLayout &doc = builder.doc();
     const double body = builder.pageBody();
@@ -831,11 +923,12 @@ RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const
     }
     const int pages = page;
 
-    cairo_t *cr = builder.cr();
-    drawTitlePage(doc, cr, recipes.size(), date);
+    builder.beginPage();
+    drawTitlePage(doc, builder.cr(), recipes.size(), date);
     builder.endPage(0, pages);
     const std::vector<Piece> numbered = contentsPieces(doc, recipes, startPages);
     for (std::size_t p = 0; p < contentsStarts.size(); ++p) {
+        builder.beginPage();
         builder.drawPieces(numbered, contentsStarts[p],
                            p + 1 < contentsStarts.size() ? contentsStarts[p + 1] : numbered.size());
         builder.endPage(2 + int(p), pages);
@@ -852,15 +945,16 @@ RecipePdfResult drawCookbookPdf(const QList<RecipeDocumentInput> &recipes, const
         const std::vector<std::size_t> starts = pageBreaks(pieces, body, &error, head);
         if (int(starts.size()) != pageCounts[i])
             return {{}, u"the cookbook's pages changed while it was built"_s};
-        const QByteArray dest = (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
-        cairo_tag_begin(cr, CAIRO_TAG_DEST, dest.constData());
-        cairo_tag_end(cr, CAIRO_TAG_DEST);
-        const QByteArray name = input.recipe.name.toUtf8();
-        const QByteArray target = (u"dest='"_s + destination(i) + u'\'').toLatin1();
-        cairo_pdf_surface_add_outline(builder.surface(), CAIRO_PDF_OUTLINE_ROOT, name.constData(),
-                                      target.constData(), cairo_pdf_outline_flags_t(0));
         for (std::size_t p = 0; p < starts.size(); ++p) {
-            const double top = p == 0 ? 0 : doc.drawRunningHead(cr, input.recipe.name);
+            builder.beginPage();
+            if (p == 0) {
+                const QByteArray dest = (u"name='"_s + destination(i) + u"' x=0 y=0"_s).toLatin1();
+                cairo_tag_begin(builder.cr(), CAIRO_TAG_DEST, dest.constData());
+                cairo_tag_end(builder.cr(), CAIRO_TAG_DEST);
+                builder.addOutline(input.recipe.name.toUtf8(),
+                                   (u"dest='"_s + destination(i) + u'\'').toLatin1());
+            }
+            const double top = p == 0 ? 0 : doc.drawRunningHead(builder.cr(), input.recipe.name);
             builder.drawPieces(pieces, starts[p],
                                p + 1 < starts.size() ? starts[p + 1] : pieces.size(), top);
             builder.endPage(startPages[i] + int(p), pages);
@@ -877,11 +971,27 @@ static_assert(std::is_same_v<decltype(&brothwell_build_cookbook_pdf), BuildCookb
 
 extern "C" Q_DECL_EXPORT void brothwell_build_recipe_pdf(const RecipeDocumentInput &input,
                                                          RecipePdfResult &result) {
-    result = drawRecipePdf(input);
+    result = drawRecipe(input);
 }
 
 extern "C" Q_DECL_EXPORT void
 brothwell_build_cookbook_pdf(const QList<RecipeDocumentInput> &recipes, const QDate &date,
                              RecipePdfResult &result) {
-    result = drawCookbookPdf(recipes, date);
+    result = drawCookbook(recipes, date);
 }
+
+#ifdef Q_OS_WIN
+static_assert(std::is_same_v<decltype(&brothwell_draw_recipe), DrawRecipeEntry>);
+static_assert(std::is_same_v<decltype(&brothwell_draw_cookbook), DrawCookbookEntry>);
+
+extern "C" Q_DECL_EXPORT void brothwell_draw_recipe(const RecipeDocumentInput &input,
+                                                    const DevicePrintJob &job, QString &error) {
+    error = drawRecipe(input, &job).error;
+}
+
+extern "C" Q_DECL_EXPORT void brothwell_draw_cookbook(const QList<RecipeDocumentInput> &recipes,
+                                                      const QDate &date, const DevicePrintJob &job,
+                                                      QString &error) {
+    error = drawCookbook(recipes, date, &job).error;
+}
+#endif

@@ -19,8 +19,18 @@ Q_DECL_EXPORT void brothwell_build_recipe_pdf(const RecipeDocumentInput &input,
                                               RecipePdfResult &result);
 Q_DECL_EXPORT void brothwell_build_cookbook_pdf(const QList<RecipeDocumentInput> &recipes,
                                                 const QDate &date, RecipePdfResult &result);
+// Where the builder can draw onto a printer's device (Windows): the same pages, onto
+// `job.deviceContext`. `error` is left empty on success.
+Q_DECL_EXPORT void brothwell_draw_recipe(const RecipeDocumentInput &input,
+                                         const DevicePrintJob &job, QString &error);
+Q_DECL_EXPORT void brothwell_draw_cookbook(const QList<RecipeDocumentInput> &recipes,
+                                           const QDate &date, const DevicePrintJob &job,
+                                           QString &error);
 }
 
 using BuildRecipePdfEntry = void (*)(const RecipeDocumentInput &, RecipePdfResult &);
 using BuildCookbookPdfEntry = void (*)(const QList<RecipeDocumentInput> &, const QDate &,
                                        RecipePdfResult &);
+using DrawRecipeEntry = void (*)(const RecipeDocumentInput &, const DevicePrintJob &, QString &);
+using DrawCookbookEntry = void (*)(const QList<RecipeDocumentInput> &, const QDate &,
+                                   const DevicePrintJob &, QString &);

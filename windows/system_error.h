@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A system error code in the system's own words ("Access is denied"), without the full stop
+// Windows ends its messages with, so that it reads inside a sentence of ours.
+[[nodiscard]] QString systemErrorText(unsigned long code);
+// The calling thread's last error, as systemErrorText.
+[[nodiscard]] QString lastSystemErrorText();
