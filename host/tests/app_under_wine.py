@@ -5,7 +5,7 @@
 
 PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
 that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
-CASE is one of: grid, search, recipe, favourite, theme, close. What the window shows is read from
+CASE is one of: grid, search, recipe, favourite, theme, close, pdf. What the window shows is read from
 screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
 folder has no engine library, that is when Qt for Windows has not been built.
 """
@@ -256,11 +256,6 @@ def case_recipe(wine):
     wine.click(*FIRST_CARD)
     wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name="recipe")
     check(True, "a click on the first card opens its recipe")
-    # This version of the Windows program makes no documents: Ctrl+P opens no print dialog.
-    wine.xdotool("key", "ctrl+p")
-    time.sleep(1.5)
-    wait_for(wine, ["Ingredients"], absent=["Save as PDF", "Copies"])
-    check(True, "Ctrl+P opens no print dialog")
     wine.xdotool("key", "Escape")
     wait_for(wine, ["32 bowls"])
     check(True, "Escape goes back to the grid")
@@ -350,22 +345,128 @@ def case_theme(wine):
     wine.set_light_theme(True)
 
 
-def case_explore(wine):
+def screen_text(wine):
+    """The words of the whole screen: the system's dialogs open outside the window."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+        subprocess.run(["import", "-display", wine.display.name, "-window", "root", shot.name],
+                       check=True)
+        return text_of(Image.open(shot.name).convert("RGB"))
+
+
+def wait_for_screen(wine, words, seconds=20, name=None):
+    deadline = time.monotonic() + seconds
+    while True:
+        text = screen_text(wine)
+        if all(w in text for w in words):
+            return text
+        if time.monotonic() > deadline:
+            if name:
+                subprocess.run(["import", "-display", wine.display.name, "-window", "root",
+                                os.path.join(SHOTS_DIR, f"windows-{name}-failed.png")])
+            fail(f"expected {words} on the screen, read: {text[:400]}")
+        time.sleep(0.5)
+
+
+def tool(*args):
+    done = subprocess.run(args, capture_output=True, text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
+def linux_document(recipe_id, path):
+    """The Linux program's PDF of the same recipe, to hold the Windows one against."""
+    linux = os.environ.get("BROTHWELL_LINUX_PROGRAM", "")
+    check(os.path.exists(linux), "the Linux program is there to compare with")
+    home = tempfile.mkdtemp()
+    done = subprocess.run([linux, "--export-pdf", str(recipe_id), path], capture_output=True,
+                          text=True, env=dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
+                                              XDG_CONFIG_HOME=os.path.join(home, ".config")))
+    check(done.returncode == 0, f"the Linux program writes recipe {recipe_id}'s PDF")
+
+
+def check_like_linux(windows, linux, name):
+    """The checks the Linux document passes, and the same words in the same order."""
+    info = {}
+    for path in (windows, linux):
+        rc, out = tool("pdfinfo", path)
+        check(rc == 0, f"pdfinfo reads {os.path.basename(path)}")
+        info[path] = dict(line.split(":", 1) for line in out.splitlines() if ":" in line)
+    for field in ("Title", "Author", "Pages", "Page size"):
+        check(info[windows].get(field, "").strip() == info[linux].get(field, "").strip(),
+              f"{field}: {info[windows].get(field, '').strip()} as on Linux")
+    check(info[windows]["Author"].strip() == "Brothwell", "the author is Brothwell")
+    check("letter" in info[windows]["Page size"], "the pages are US Letter")
+    rc, fonts = tool("pdffonts", windows)
+    rows = fonts.splitlines()[2:]
+    check(rc == 0 and rows and all(" yes yes " in row for row in rows),
+          f"every font is embedded as a subset ({len(rows)} fonts)")
+    texts = []
+    for path in (windows, linux):
+        rc, out = tool("pdftotext", "-layout", path, "-")
+        texts.append(out)
+    check(texts[0] == texts[1], "pdftotext reads the same text, in the same order, as on Linux")
+    check("2-\n3" not in texts[0] and "2–\n3" not in texts[0], "no number range is broken")
+    # cairo 1.16 leaves a free object behind that qpdf warns about: on Linux as well.
+    rc_windows, out = tool("qpdf", "--check", windows)
+    rc_linux, _ = tool("qpdf", "--check", linux)
+    check(rc_windows in (0, 3) and rc_windows == rc_linux,
+          f"qpdf --check finds no error (exit {rc_windows}, Linux {rc_linux})")
+    # The first pages side by side, for a person to look at.
+    pages = tempfile.mkdtemp()
+    for tag, path in (("linux", linux), ("windows", windows)):
+        subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", path,
+                        os.path.join(pages, tag)], check=True)
+    left = Image.open(glob.glob(os.path.join(pages, "linux*.png"))[0]).convert("RGB")
+    right = Image.open(glob.glob(os.path.join(pages, "windows*.png"))[0]).convert("RGB")
+    both = Image.new("RGB", (left.width + right.width + 12, left.height), "white")
+    both.paste(left, (0, 0))
+    both.paste(right, (left.width + 12, 0))
+    both.save(os.path.join(SHOTS_DIR, f"windows-{name}-beside-linux.png"))
+
+
+def save_in_dialog(wine, path):
+    """Types `path` into the save dialog's file name (the caret starts at its beginning)."""
+    wine.xdotool("key", "shift+End", "BackSpace")
+    wine.xdotool("type", "--delay", "15", "Z:" + path.replace("/", "\\"))
+    wine.xdotool("key", "Return")
+
+
+def needs_document_builder():
+    if not os.path.exists(os.path.join(PROGRAM_DIR, "data", "brothwell_pdf.dll")):
+        print("skipped: the shipped folder has no document builder; build its libraries with "
+              "scripts/windows-pdf-deps, then build again")
+        sys.exit(77)
+
+
+def case_pdf(wine):
+    needs_document_builder()
+    # No printer at all: printing offers the file alone.
     wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
+    out = tempfile.mkdtemp(prefix="brothwell-pdf-")
+    saved = os.path.join(out, "Shoyu Chashu Ramen.pdf")
     wine.start()
     wait_for(wine, ["32 bowls"])
     wine.click(*FIRST_CARD)
-    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name="recipe")
+    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+
+    # Cancelled: nothing is written and nothing is said.
     wine.xdotool("key", "ctrl+p")
-    time.sleep(6)
-    os.makedirs("/tmp/winpdf", exist_ok=True)
-    wine.xdotool("key", "ctrl+a")
-    wine.xdotool("type", "--delay", "20", r"Z:\tmp\winpdf\Shoyu Chashu Ramen.pdf")
-    wine.xdotool("key", "Return")
-    time.sleep(5)
-    subprocess.run(["import", "-display", wine.display.name, "-window", "root", os.path.join(SHOTS_DIR, "explore-2.png")])
-    print(text_of(wine.screenshot()))
-    wine.kill()
+    wait_for_screen(wine, ["File name", "Chashu Ramen", "Save"],
+                    name="pdf-dialog")
+    subprocess.run(["import", "-display", wine.display.name, "-window", "root",
+                    os.path.join(SHOTS_DIR, "windows-save-dialog.png")])
+    wine.xdotool("key", "Escape")
+    image, text = wait_for(wine, ["Share recipe"], absent=["File name", "Saved", "Could not"])
+    check(not os.listdir(out), "a cancelled save dialog writes nothing and shows no message")
+
+    wine.xdotool("key", "ctrl+p")
+    wait_for_screen(wine, ["File name"])
+    save_in_dialog(wine, saved)
+    wait_for(wine, ["Saved", "Open"], name="pdf-saved")
+    check(os.path.exists(saved), "the document is saved under the chosen name")
+    reference = os.path.join(out, "linux.pdf")
+    linux_document(1, reference)
+    check_like_linux(saved, reference, "pdf")
+    wine.close()
 
 
 def main():
@@ -384,7 +485,7 @@ def main():
     try:
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
          "favourite": case_favourite, "theme": case_theme, "close": case_close,
-         "explore": case_explore}[CASE](wine)
+         "pdf": case_pdf}[CASE](wine)
     finally:
         wine.kill()
         display.close()
