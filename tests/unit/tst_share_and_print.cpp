@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QFutureWatcher>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,24 @@ Q_DECLARE_METATYPE(PrintService::Outcome)
 
 // Share and print against fake platform services: what reaches the share sheet, the clipboard
 // and the print dialog, which messages show, and the busy flag in every outcome.
+// A print service of a platform that prints drawn pages: it keeps the document it was given
+// and ends with the outcome and reason the test sets.
+class DrawingPrintService final : public PrintService {
+public:
+    void layoutPdf(const QString &, std::function<QByteArray(const QPageSize &)>,
+                   std::function<void(Outcome)> done) override {
+        done(Outcome::Failed); // not the way this platform prints
+    }
+    void print(const PrintableDocument &document,
+               std::function<void(Outcome, const QString &)> done) override {
+        documents.append(document);
+        done(outcome, reason);
+    }
+    Outcome outcome = Outcome::Printed;
+    QString reason;
+    QList<PrintableDocument> documents;
+};
+
 class TstShareAndPrint final : public QObject {
     Q_OBJECT
 
@@ -38,6 +57,8 @@ private slots:
     void shareAndPrintAtTheRecipesFactor();
     void printOutcomes_data();
     void printOutcomes();
+    void printedDocumentAndFailureReason_data();
+    void printedDocumentAndFailureReason();
     void printIgnoresPaperAndKeepsTheBytes();
     void secondPrintWhileBusyIsIgnored();
     void printWithoutRecipeOrServiceFails_data();
@@ -210,6 +231,57 @@ void TstShareAndPrint::printOutcomes() {
     QCOMPARE(m_messages->isVisible(), message);
     if (message)
         QCOMPARE(m_messages->text(), u"Could not open printing. Please try again."_s);
+}
+
+void TstShareAndPrint::printedDocumentAndFailureReason_data() {
+    QTest::addColumn<PrintService::Outcome>("outcome");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("printed") << PrintService::Outcome::Printed << QString() << QString();
+    QTest::newRow("job failed") << PrintService::Outcome::Failed
+                                << u"the printer did not take page 2: Access is denied"_s
+                                << u"Could not print Miso Ramen.pdf: the printer did not take "
+                                   "page 2: Access is denied"_s;
+    QTest::newRow("no reason") << PrintService::Outcome::Failed << QString()
+                               << u"Could not open printing. Please try again."_s;
+}
+
+void TstShareAndPrint::printedDocumentAndFailureReason() {
+    QFETCH(PrintService::Outcome, outcome);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+
+    DrawingPrintService printer;
+    printer.outcome = outcome;
+    printer.reason = reason;
+    ScopedPlatform platform({.printService = &printer});
+    auto state = makeState();
+    state->print();
+    QTRY_VERIFY(!state->busy());
+    QCOMPARE(printer.documents.size(), 1);
+    const PrintableDocument &document = printer.documents[0];
+    QCOMPARE(document.name, u"Miso Ramen.pdf"_s);
+    QVERIFY(document.pdf.startsWith("%PDF-"));
+    // The page count the dialog offers is the document's own.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"d.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document.pdf) == document.pdf.size());
+    file.close();
+    QProcess info;
+    info.start(u"pdfinfo"_s, {file.fileName()});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(document.pages > 0);
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput())
+                 .contains(QRegularExpression(u"Pages: +%1\n"_s.arg(document.pages))),
+             "pdfinfo counts the pages the document reports");
+    // Drawing onto a device is the Windows builder's; here it says so instead of drawing.
+    QVERIFY(document.drawPages);
+    QCOMPARE(document.drawPages(DevicePrintJob{}),
+             u"this document builder cannot draw onto a printer"_s);
+
+    QCOMPARE(m_messages->isVisible(), !message.isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(m_messages->text(), message);
 }
 
 void TstShareAndPrint::printIgnoresPaperAndKeepsTheBytes() {
