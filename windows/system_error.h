@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/library_export.h"
+
 #include <QString>
 
 // A system error code in the system's own words ("Access is denied"), without the full stop
 // Windows ends its messages with, so that it reads inside a sentence of ours.
-[[nodiscard]] QString systemErrorText(unsigned long code);
+[[nodiscard]] BROTHWELL_APP_API QString systemErrorText(unsigned long code);
 // The calling thread's last error, as systemErrorText.
-[[nodiscard]] QString lastSystemErrorText();
+[[nodiscard]] BROTHWELL_APP_API QString lastSystemErrorText();

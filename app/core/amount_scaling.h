@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/library_export.h"
+
 #include "domain/scale_factor.h"
 
 #include <QList>
@@ -50,5 +52,5 @@ struct ScaledIngredient {
 [[nodiscard]] QStringList scaleIngredients(const QStringList &lines, ScaleFactor factor);
 
 // scaleIngredientLine over every line, in order.
-[[nodiscard]] QList<ScaledIngredient> scaleIngredientLines(const QStringList &lines,
+[[nodiscard]] BROTHWELL_APP_API QList<ScaledIngredient> scaleIngredientLines(const QStringList &lines,
                                                            ScaleFactor factor);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/library_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,4 +16,4 @@
 // The text as a line breaker keeps it: inside every unbreakable span, white space becomes a
 // no-break space (U+00A0) and a word joiner (U+2060) follows every dash. What it shows is
 // unchanged.
-[[nodiscard]] QString withUnbreakableSpans(const QString &text);
+[[nodiscard]] BROTHWELL_APP_API QString withUnbreakableSpans(const QString &text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/library_export.h"
+
 #include "domain/scale_factor.h"
 
 #include <QString>
@@ -7,7 +9,7 @@
 
 // The display texts that depend on a number or a list, one operation per text. A count takes
 // the singular form for exactly 1 and the plural form for every other number, 0 included.
-class S final {
+class BROTHWELL_APP_API S final {
 public:
     S() = delete;
 

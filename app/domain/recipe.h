@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/library_export.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -28,7 +30,7 @@ struct Recipe {
                                                         QString *error = nullptr);
 
     // "assets/recipes/07.webp": the full photo.
-    [[nodiscard]] QString imageAsset() const;
+    [[nodiscard]] BROTHWELL_APP_API QString imageAsset() const;
     // "assets/recipes/07_thumb.webp": the thumbnail for cards and lists.
     [[nodiscard]] QString thumbAsset() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/library_export.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPageSize>
@@ -125,7 +127,7 @@ struct DevicePrintJob {
     // The pages to print, as inclusive ranges counted from 1, in order; empty for every page.
     QList<QPair<int, int>> pages;
 
-    [[nodiscard]] bool includes(int page) const;
+    [[nodiscard]] BROTHWELL_APP_API bool includes(int page) const;
 };
 
 // A finished document as the print actions hand it over.
