@@ -79,10 +79,14 @@ std::optional<Choice> askPrinter(const PrintableDocument &document, QString *fai
     dialog.hwndOwner = static_cast<HWND>(applicationWindowHandle());
     // Copies and collation go to the printer's settings: the driver makes the copies.
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
+    // The Pages field starts with the whole document.
+    const DWORD lastPage = DWORD(std::max(1, document.pages));
+    ranges[0] = {1, lastPage};
+    dialog.nPageRanges = 1;
     dialog.nMaxPageRanges = maxRanges;
     dialog.lpPageRanges = ranges;
     dialog.nMinPage = 1;
-    dialog.nMaxPage = DWORD(std::max(1, document.pages));
+    dialog.nMaxPage = lastPage;
     dialog.nCopies = 1;
     dialog.nStartPage = START_PAGE_GENERAL;
     const HRESULT result = PrintDlgExW(&dialog);
@@ -112,7 +116,11 @@ std::optional<Choice> askPrinter(const PrintableDocument &document, QString *fai
             GlobalUnlock(dialog.hDevNames);
         }
     }
-    if (dialog.Flags & PD_PAGENUMS) {
+    // Some dialogs (Wine's) write the pages back without setting PD_PAGENUMS: ranges other
+    // than the whole document were chosen either way.
+    const bool wholeDocument =
+        dialog.nPageRanges == 1 && ranges[0].nFromPage == 1 && ranges[0].nToPage == lastPage;
+    if ((dialog.Flags & PD_PAGENUMS) || (dialog.nPageRanges > 0 && !wholeDocument)) {
         for (DWORD i = 0; i < dialog.nPageRanges; ++i)
             choice.job.pages.append({int(ranges[i].nFromPage), int(ranges[i].nToPage)});
     }
@@ -126,6 +134,15 @@ struct JobEnd {
     bool cancelled = false;
     QString error;
 };
+
+// A job the spooler did not take at its end. Some spoolers (Wine's) leave no reason behind,
+// only a stale "invalid handle".
+QString jobRefused(DWORD code) {
+    QString text = QStringLiteral("the printer did not accept the job");
+    if (code != ERROR_SUCCESS && code != ERROR_INVALID_HANDLE)
+        text += QStringLiteral(" (") + systemErrorText(code) + u')';
+    return text;
+}
 
 // Prints the pages onto the chosen printer as one job. Runs off the UI thread: the device
 // context is used by this thread alone.
@@ -147,8 +164,7 @@ JobEnd printPages(const Choice &choice, const PrintableDocument &document) {
         if (!end.error.isEmpty())
             AbortDoc(choice.dc);
         else if (EndDoc(choice.dc) <= 0)
-            end.error =
-                QStringLiteral("the printer did not finish the job: ") + lastSystemErrorText();
+            end.error = jobRefused(GetLastError());
     }
     DeleteDC(choice.dc);
     return end;
@@ -178,9 +194,10 @@ void runPrint(const PrintableDocument &document, const Done &done) {
     }).then(qApp, [done](const JobEnd &end) {
         if (end.cancelled)
             done(Outcome::Cancelled, {});
-        else if (!end.error.isEmpty())
+        else if (!end.error.isEmpty()) {
+            qWarning("Printing failed: %s", qPrintable(end.error));
             done(Outcome::Failed, end.error);
-        else
+        } else
             done(Outcome::Printed, {});
     });
 }

@@ -5,7 +5,7 @@
 
 PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
 that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
-CASE is one of: grid, search, recipe, favourite, theme, close, pdf. What the window shows is read from
+CASE is one of: grid, search, recipe, favourite, theme, close, pdf, print. What the window shows is read from
 screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
 folder has no engine library, that is when Qt for Windows has not been built.
 """
@@ -469,14 +469,207 @@ def case_pdf(wine):
     wine.close()
 
 
+class PrivateCups:
+    """A CUPS server of the test's own on a Unix socket in a temporary folder, with raw queues;
+    Wine lists its queues as printers. Jobs stay in the spool after printing."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="brothwell-cups-")
+        self.socket = os.path.join(self.dir, "cups.sock")
+        for sub in ("root", "spool/tmp", "cache", "state", "log", "home"):
+            os.makedirs(os.path.join(self.dir, sub), exist_ok=True)
+        d = self.dir
+        with open(os.path.join(d, "root", "cupsd.conf"), "w") as conf:
+            conf.write(f"Listen {self.socket}\nLogLevel warn\nPreserveJobFiles Yes\n"
+                       "PreserveJobHistory Yes\nWebInterface No\nBrowsing No\n"
+                       "DefaultAuthType None\n<Location />\n Order allow,deny\n Allow all\n"
+                       "</Location>\n<Location /admin>\n Order allow,deny\n Allow all\n"
+                       "</Location>\n<Policy default>\n <Limit All>\n  Order deny,allow\n"
+                       " </Limit>\n</Policy>\n")
+        with open(os.path.join(d, "root", "cups-files.conf"), "w") as conf:
+            conf.write(f"ServerRoot {d}/root\nRequestRoot {d}/spool\nTempDir {d}/spool/tmp\n"
+                       f"CacheDir {d}/cache\nStateDir {d}/state\nAccessLog {d}/log/access_log\n"
+                       f"ErrorLog {d}/log/error_log\nPageLog {d}/log/page_log\nFileDevice Yes\n")
+        self.env = dict(os.environ, CUPS_SERVER=self.socket, HOME=os.path.join(d, "home"))
+        self.env.pop("PRINTER", None)
+        self.env.pop("LPDEST", None)
+        self.server = subprocess.Popen(
+            ["/usr/sbin/cupsd", "-f", "-c", f"{d}/root/cupsd.conf", "-s",
+             f"{d}/root/cups-files.conf"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(self.socket):
+            if time.monotonic() > deadline or self.server.poll() is not None:
+                fail("the private cupsd did not start")
+            time.sleep(0.1)
+
+    def admin(self, *args):
+        done = subprocess.run(args, env=self.env, capture_output=True, text=True)
+        check(done.returncode == 0, f"{' '.join(args)}: {done.stderr.strip() or 'done'}")
+
+    def add_queue(self, name, description):
+        self.admin("lpadmin", "-p", name, "-E", "-v", f"file://{self.dir}/{name}.out",
+                   "-D", description)
+        self.admin("lpadmin", "-d", name)
+
+    def jobs(self):
+        return sorted(glob.glob(os.path.join(self.dir, "spool", "d*-001")))
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+def print_dialog(wine):
+    """The system's print dialog, once it is on screen: its window id."""
+    done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Print$"],
+                          env=wine.env, capture_output=True, text=True, timeout=30)
+    ids = done.stdout.split()
+    check(bool(ids), "Ctrl+P opens the system's print dialog")
+    time.sleep(1)
+    return ids[0]
+
+
+def wait_for_job(cups, count, seconds=30):
+    deadline = time.monotonic() + seconds
+    while len(cups.jobs()) < count:
+        if time.monotonic() > deadline:
+            fail(f"no print job {count} reached the print server")
+        time.sleep(0.3)
+    time.sleep(1)  # the spooler writes the job out at its end
+    return cups.jobs()[count - 1]
+
+
+def job_as_pdf(job):
+    """The printed PostScript, turned into a PDF for poppler's tools to read."""
+    with open(job, "rb") as file:
+        head = file.read(200)
+    check(head.startswith(b"%!PS"), "the printer gets PostScript from Wine's driver")
+    pdf = job + ".pdf"
+    done = subprocess.run(["ps2pdf", job, pdf], capture_output=True, text=True)
+    check(done.returncode == 0, "ghostscript reads the printed job")
+    return pdf
+
+
+def page_image(path, page):
+    folder = tempfile.mkdtemp()
+    subprocess.run(["pdftoppm", "-png", "-r", "100", "-f", str(page), "-l", str(page), "-gray",
+                    path, os.path.join(folder, "p")], check=True)
+    return Image.open(glob.glob(os.path.join(folder, "p*.png"))[0]).convert("L")
+
+
+def page_difference(printed, reference):
+    """How far a printed page is from a page of the PDF: the mean grey difference over the
+    part of the paper both have, the printed page moved by up to two pixels to fit best. The
+    pages are placed from the paper's corner, whatever its size."""
+    width, height = min(printed.width, reference.width), min(printed.height, reference.height)
+    a, b = printed.crop((0, 0, width, height)), reference.crop((0, 0, width, height))
+    return min(ImageStat.Stat(ImageChops.difference(ImageChops.offset(a, dx, dy), b)).mean[0]
+               for dx in range(-2, 3) for dy in range(-2, 3))
+
+
+def check_page(printed, page, reference, what):
+    # The text is drawn as outlines on the printer; it is compared as a picture. The other
+    # page of the same document shows how far apart two different pages are.
+    image = page_image(printed, page[0])
+    same = page_difference(image, page_image(reference, page[1]))
+    other = page_difference(image, page_image(reference, 3 - page[1]))
+    check(same < 6 and same * 3 < other,
+          f"{what}: printed page {page[0]} is the PDF's page {page[1]} "
+          f"(difference {same:.1f}, {other:.1f} from the other page)")
+
+
+def page_count(path):
+    rc, out = tool("pdfinfo", path)
+    for line in out.splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return 0
+
+
+def case_print(wine):
+    needs_document_builder()
+    for program in ("/usr/sbin/cupsd", shutil.which("ps2pdf")):
+        if not program or not os.path.exists(program):
+            fail("cupsd and ghostscript are needed (scripts/setup-deps installs them)")
+    cups = PrivateCups()
+    try:
+        cups.add_queue("Kitchen", "Kitchen printer")
+        wine.env["CUPS_SERVER"] = cups.socket
+        wine.env["BROTHWELL_ENGINE_LOG"] = "Z:" + os.path.join(SHOTS_DIR, "windows-print-engine.log").replace("/", "\\")
+        wine.start()
+        wait_for(wine, ["32 bowls"])
+        wine.click(*FIRST_CARD)
+        wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+        reference = os.path.join(cups.dir, "linux.pdf")
+        linux_document(1, reference)
+
+        # Cancelled: no job, no message.
+        wine.xdotool("key", "ctrl+p")
+        dialog = print_dialog(wine)
+        subprocess.run(["import", "-display", wine.display.name, "-window", "root",
+                        os.path.join(SHOTS_DIR, "windows-print-dialog.png")])
+        wine.xdotool("key", "Escape")
+        wait_for(wine, ["Share recipe"], absent=["Could not"])
+        time.sleep(1)
+        check(not cups.jobs(), "a cancelled print dialog prints nothing and shows no message")
+
+        # Every page, as the Linux document has them.
+        wine.xdotool("key", "ctrl+p")
+        print_dialog(wine)
+        wine.xdotool("key", "Return")
+        printed = job_as_pdf(wait_for_job(cups, 1))
+        check(page_count(printed) == page_count(reference) == 2,
+              f"the printer gets the document's {page_count(reference)} pages")
+        check_page(printed, (1, 1), reference, "every page")
+        check_page(printed, (2, 2), reference, "every page")
+        with open(cups.jobs()[0], "rb") as file:
+            check(b"%%Title: Shoyu Chashu Ramen.pdf" in file.read(4000),
+                  "the job carries the document's name")
+        wait_for(wine, ["Share recipe"], absent=["Could not"])
+        subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", printed,
+                        os.path.join(SHOTS_DIR, "windows-printed")], check=True)
+
+        # Pages 2 to 2 only.
+        wine.xdotool("key", "ctrl+p")
+        dialog = print_dialog(wine)
+        for x, value in ((165, "2"), (247, "2")):
+            wine.xdotool("mousemove", "--window", dialog, "35", "207", "click", "1")
+            wine.xdotool("mousemove", "--window", dialog, str(x), "207", "click", "1")
+            wine.xdotool("key", "End", "BackSpace", "BackSpace", "BackSpace")
+            wine.xdotool("type", value)
+        wine.xdotool("key", "Return")
+        second = job_as_pdf(wait_for_job(cups, 2))
+        check(page_count(second) == 1, "a range of one page prints one page")
+        check_page(second, (1, 2), reference, "pages 2 to 2")
+
+        # A printer that refuses the job: the reason is shown.
+        cups.admin("cupsreject", "Kitchen")
+        wine.xdotool("key", "ctrl+p")
+        print_dialog(wine)
+        wine.xdotool("key", "Return")
+        # The message stays for a few seconds: read the screen as it comes.
+        deadline = time.monotonic() + 30
+        # OCR reads this font's narrow spaces now and then as none.
+        while "Couldnotprint" not in (text := text_of(wine.screenshot()).replace(" ", "")):
+            if time.monotonic() > deadline:
+                fail(f"no report of the refused job, read: {text[-300:]}")
+        wine.screenshot("print-refused")
+        check("CouldnotprintShoyuChashuRamen.pdf:theprinterdidnotacceptthejob" in text,
+              "a refused job is reported with its reason: "
+              "Could not print Shoyu Chashu Ramen.pdf: the printer did not accept the job")
+        wine.close()
+    finally:
+        cups.close()
+
+
 def main():
     os.makedirs(SHOTS_DIR, exist_ok=True)
     if not os.path.exists(os.path.join(PROGRAM_DIR, "brothwell_engine.dll")):
         print("skipped: the shipped folder has no engine library; build Qt for Windows with "
               "scripts/windows-qt, then build again")
         sys.exit(77)
-    global Image, ImageStat
-    from PIL import Image, ImageStat
+    global Image, ImageChops, ImageStat
+    from PIL import Image, ImageChops, ImageStat
     for tool in ("tesseract", "xdotool", "import", "Xvfb"):
         if not shutil.which(tool):
             fail(f"{tool} is missing (scripts/setup-deps installs it)")
@@ -485,7 +678,7 @@ def main():
     try:
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
          "favourite": case_favourite, "theme": case_theme, "close": case_close,
-         "pdf": case_pdf}[CASE](wine)
+         "pdf": case_pdf, "print": case_print}[CASE](wine)
     finally:
         wine.kill()
         display.close()
