@@ -467,6 +467,9 @@ def case_pdf(wine):
     linux_document(1, reference)
     check_like_linux(saved, reference, "pdf")
     wine.close()
+    # The builder's font copies are kept for the next document, not left behind per document.
+    temp = glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "Temp", "Brothwell-*"))
+    check(not temp, f"no document leaves a folder in the user's temporary folder ({temp})")
 
 
 class PrivateCups:

@@ -16,11 +16,16 @@
 #include "domain/sauce.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cairo-pdf.h>
@@ -127,12 +132,23 @@ void roundedRect(cairo_t *cr, double x, double y, double w, double h, double r) 
 // The two Roboto faces from the asset bundle, known to a private fontconfig configuration so
 // that nothing of the desktop's fonts takes part. Pango reads fonts from files, so the bytes are
 // written to a private temporary folder that lives as long as the document is being built.
+// Windows deletes no file that is open, and cairo keeps its faces open after the document:
+// there the copies are kept in one folder of the user's cache, named by their contents, and
+// reused by every document.
 class DocumentFonts final {
 public:
     // Empty on success, else the reason.
     QString load() {
+#ifdef Q_OS_WIN
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/document-fonts"_s;
+        if (!QDir().mkpath(folder))
+            return u"no folder for the fonts: "_s + QDir::toNativeSeparators(folder);
+#else
         if (!m_dir.isValid())
             return u"no temporary folder for the fonts: "_s + m_dir.errorString();
+        const QString folder = m_dir.path();
+#endif
         m_config.reset(FcConfigCreate());
         for (const QString &name : {u"Roboto-Regular.ttf"_s, u"Roboto-Bold.ttf"_s}) {
             const QString asset = u"assets/fonts/"_s + name;
@@ -140,12 +156,9 @@ public:
             if (!source.open(QIODevice::ReadOnly))
                 return u"the font "_s + asset + u" cannot be loaded"_s;
             const QByteArray bytes = source.readAll();
-            const QString path = m_dir.filePath(name);
-            QFile copy(path);
-            if (bytes.isEmpty() || !copy.open(QIODevice::WriteOnly) ||
-                copy.write(bytes) != bytes.size() || !copy.flush())
+            const QString path = copyFont(folder, name, bytes);
+            if (path.isEmpty())
                 return u"the font "_s + asset + u" cannot be loaded"_s;
-            copy.close();
             if (!FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8 *>(
                                                             QFile::encodeName(path).constData())))
                 return u"the font "_s + asset + u" is not a usable font"_s;
@@ -157,10 +170,46 @@ public:
         return {};
     }
 
-    [[nodiscard]] PangoFontMap *map() const { return PANGO_FONT_MAP(m_map.get()); }
+    [[nodiscard]] PangoFontMap *map() const {
+        return PANGO_FONT_MAP(m_map.get());
+    }
 
 private:
+    // The font's file in `folder`, written there unless a copy with the same bytes is there
+    // already; empty when it cannot be written.
+    static QString copyFont(const QString &folder, const QString &name, const QByteArray &bytes) {
+        if (bytes.isEmpty())
+            return {};
+#ifdef Q_OS_WIN
+        const QString path =
+            folder + u'/' + QFileInfo(name).completeBaseName() + u'-' +
+            QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16)) +
+            u".ttf"_s;
+        const auto present = [&] {
+            QFile existing(path);
+            return existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) &&
+                   existing.readAll() == bytes;
+        };
+        if (present())
+            return path;
+        QSaveFile copy(path);
+        if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.commit())
+            return path;
+        // Another document (or another copy of the program) may have written it meanwhile.
+        return present() ? path : QString();
+#else
+        const QString path = folder + u'/' + name;
+        QFile copy(path);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+            return {};
+        return path;
+#endif
+    }
+
+#ifndef Q_OS_WIN
     QTemporaryDir m_dir;
+#endif
     std::unique_ptr<FcConfig, Deleter<FcConfig, FcConfigDestroy>> m_config;
     GObjectPtr<PangoFontMap> m_map;
 };
