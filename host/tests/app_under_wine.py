@@ -5,7 +5,7 @@
 
 PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
 that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
-CASE is one of: grid, search, recipe, favourite, theme, close, pdf, print. What the window shows is read from
+CASE is one of: grid, search, recipe, favourite, theme, close, pdf, cookbook, print. What the window shows is read from
 screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
 folder has no engine library, that is when Qt for Windows has not been built.
 """
@@ -472,6 +472,54 @@ def case_pdf(wine):
     check(not temp, f"no document leaves a folder in the user's temporary folder ({temp})")
 
 
+def linux_cookbook(path, *ids):
+    linux = os.environ.get("BROTHWELL_LINUX_PROGRAM", "")
+    home = tempfile.mkdtemp()
+    done = subprocess.run([linux, "--export-cookbook", path, *map(str, ids)],
+                          capture_output=True, text=True,
+                          env=dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
+                                   XDG_CONFIG_HOME=os.path.join(home, ".config")))
+    check(done.returncode == 0, "the Linux program writes the same cookbook")
+
+
+def outline_and_destinations(path):
+    rc, out = tool("qpdf", "--json", "--json-key=outlines", path)
+    import json
+    titles = [entry["title"] for entry in json.loads(out[out.index("{"):])["outlines"]]
+    rc, dests = tool("pdfinfo", "-dests", path)
+    return titles, dests.split()
+
+
+COOKBOOK_BUTTON = (1196, 32)
+
+
+def case_cookbook(wine):
+    needs_document_builder()
+    wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
+    store = wine.app_data()
+    if os.path.exists(store):
+        os.remove(store)
+    out = tempfile.mkdtemp(prefix="brothwell-cookbook-")
+    saved = os.path.join(out, "My Brothwell cookbook.pdf")
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_HEART)
+    wine.xdotool("key", "ctrl+3")
+    wait_for(wine, ["Shoyu Chashu Ramen"], absent=["Tantanmen"])
+    wine.click(*COOKBOOK_BUTTON)
+    wait_for_screen(wine, ["File name"], name="cookbook-dialog")
+    save_in_dialog(wine, saved)
+    wait_for(wine, ["Saved", "Open"], name="cookbook-saved")
+    check(os.path.exists(saved), "the cookbook is saved under the chosen name")
+    reference = os.path.join(out, "linux.pdf")
+    linux_cookbook(reference, 1)
+    check_like_linux(saved, reference, "cookbook")
+    ours, theirs = outline_and_destinations(saved), outline_and_destinations(reference)
+    check(ours[0] == ["Shoyu Chashu Ramen"] and ours == theirs,
+          f"the outline {ours[0]} and the link targets are those of the Linux cookbook")
+    wine.close()
+
+
 class PrivateCups:
     """A CUPS server of the test's own on a Unix socket in a temporary folder, with raw queues;
     Wine lists its queues as printers. Jobs stay in the spool after printing."""
@@ -681,7 +729,7 @@ def main():
     try:
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
          "favourite": case_favourite, "theme": case_theme, "close": case_close,
-         "pdf": case_pdf, "print": case_print}[CASE](wine)
+         "pdf": case_pdf, "cookbook": case_cookbook, "print": case_print}[CASE](wine)
     finally:
         wine.kill()
         display.close()
