@@ -5,7 +5,7 @@
 
 PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
 that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
-CASE is one of: grid, search, recipe, favourite, theme, close, pdf, cookbook, print. What the window shows is read from
+CASE is one of: grid, search, recipe, favourite, theme, close, pdf, cookbook, print, pdf-printer. What the window shows is read from
 screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
 folder has no engine library, that is when Qt for Windows has not been built.
 """
@@ -520,6 +520,76 @@ def case_cookbook(wine):
     wine.close()
 
 
+# A PostScript printer description of our own, enough for Wine's PostScript driver.
+TEST_PPD = """*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "BROTHWELL.PPD"
+*Manufacturer: "Test"
+*Product: "(Test)"
+*ModelName: "Test PostScript"
+*ShortNickName: "Test PostScript"
+*NickName: "Test PostScript"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*TTRasterizer: Type42
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "18 18 594 774"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+"""
+
+
+def case_pdf_printer(wine):
+    """Windows' "Microsoft Print to PDF" chosen in the print dialog: the document's own PDF is
+    saved through the save dialog, with its links and outline, instead of a printed copy."""
+    needs_document_builder()
+    wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
+    drivers = os.path.join(PREFIX, "drive_c", "windows", "system32", "spool", "drivers", "x64",
+                           "3")
+    os.makedirs(drivers, exist_ok=True)
+    with open(os.path.join(drivers, "brothwell-test.ppd"), "w") as ppd:
+        ppd.write(TEST_PPD)
+    out = tempfile.mkdtemp(prefix="brothwell-pdf-printer-")
+    port = os.path.join(out, "printed.ps")
+    saved = os.path.join(out, "Shoyu Chashu Ramen.pdf")
+    wine.run(WINE_CONTROL, "pdf-printer",
+             r"C:\windows\system32\spool\drivers\x64\3\brothwell-test.ppd", port)
+    try:
+        wine.start()
+        wait_for(wine, ["32 bowls"])
+        wine.click(*FIRST_CARD)
+        wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+        wine.xdotool("key", "ctrl+p")
+        print_dialog(wine)
+        subprocess.run(["import", "-display", wine.display.name, "-window", "root",
+                        os.path.join(SHOTS_DIR, "windows-pdf-printer-dialog.png")])
+        text = screen_text(wine)
+        check("PDF" in text, f"the print dialog offers Microsoft Print to PDF: {text[:200]}")
+        wine.xdotool("key", "Return")
+        wait_for_screen(wine, ["File name"], name="pdf-printer-save")
+        check(True, "choosing the PDF printer asks where to save the file")
+        save_in_dialog(wine, saved)
+        wait_for(wine, ["Saved", "Open"])
+        rc, info = tool("pdfinfo", saved)
+        check(rc == 0 and "Shoyu Chashu Ramen" in info and "Brothwell" in info,
+              "the saved file is the document's own PDF, with its information")
+        check(not os.path.exists(port), "nothing went to the printer's port")
+        wine.close()
+    finally:
+        wine.run(WINE_CONTROL, "remove-printer", "Microsoft Print to PDF", check_rc=False)
+
+
 class PrivateCups:
     """A CUPS server of the test's own on a Unix socket in a temporary folder, with raw queues;
     Wine lists its queues as printers. Jobs stay in the spool after printing."""
@@ -729,7 +799,8 @@ def main():
     try:
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
          "favourite": case_favourite, "theme": case_theme, "close": case_close,
-         "pdf": case_pdf, "cookbook": case_cookbook, "print": case_print}[CASE](wine)
+         "pdf": case_pdf, "cookbook": case_cookbook, "print": case_print,
+         "pdf-printer": case_pdf_printer}[CASE](wine)
     finally:
         wine.kill()
         display.close()

@@ -6,8 +6,16 @@
 //   wine_control theme 0|1         sets AppsUseLightTheme and tells every window a setting
 //                                  changed (WM_SETTINGCHANGE "ImmersiveColorSet"), as Windows
 //                                  does when the user switches the app mode
+//   wine_control pdf-printer PPD PORT
+//                                  installs a printer like Windows' own "Microsoft Print to
+//                                  PDF" (its driver's name, Wine's PostScript driver with the
+//                                  PPD file, output to PORT) and makes it the default
+//   wine_control remove-printer NAME
+//                                  removes that printer again
 // Exit code 0 on success, 1 otherwise.
 #include <windows.h>
+
+#include <winspool.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -56,6 +64,45 @@ int Theme(DWORD light) {
     return 0;
 }
 
+constexpr wchar_t kPdfPrinter[] = L"Microsoft Print to PDF";
+
+int PdfPrinter(wchar_t *ppd, wchar_t *port) {
+    DRIVER_INFO_3W driver{};
+    driver.cVersion = 3;
+    driver.pName = const_cast<wchar_t *>(L"Microsoft Print To PDF");
+    driver.pDriverPath = const_cast<wchar_t *>(L"wineps.drv");
+    driver.pConfigFile = const_cast<wchar_t *>(L"wineps.drv");
+    driver.pDataFile = ppd;
+    if (!AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE *>(&driver), APD_COPY_NEW_FILES)) {
+        std::fprintf(stderr, "wine_control: AddPrinterDriverExW failed: %lu\n", GetLastError());
+        return 1;
+    }
+    PRINTER_INFO_2W printer{};
+    printer.pPrinterName = const_cast<wchar_t *>(kPdfPrinter);
+    printer.pPortName = port;
+    printer.pDriverName = driver.pName;
+    printer.pPrintProcessor = const_cast<wchar_t *>(L"WinPrint");
+    printer.pDatatype = const_cast<wchar_t *>(L"RAW");
+    HANDLE handle = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE *>(&printer));
+    if (!handle && GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) {
+        std::fprintf(stderr, "wine_control: AddPrinterW failed: %lu\n", GetLastError());
+        return 1;
+    }
+    if (handle)
+        ClosePrinter(handle);
+    return SetDefaultPrinterW(kPdfPrinter) ? 0 : 1;
+}
+
+int RemovePrinter(wchar_t *name) {
+    HANDLE handle = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(name, &handle, &access))
+        return GetLastError() == ERROR_INVALID_PRINTER_NAME ? 0 : 1;
+    const BOOL removed = DeletePrinter(handle);
+    ClosePrinter(handle);
+    return removed ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
@@ -65,6 +112,11 @@ int wmain(int argc, wchar_t **argv) {
         return Close();
     if (argc >= 3 && std::wcscmp(argv[1], L"theme") == 0)
         return Theme(static_cast<DWORD>(_wtoi(argv[2])));
-    std::fprintf(stderr, "usage: wine_control shown SECONDS | close | theme 0|1\n");
+    if (argc >= 4 && std::wcscmp(argv[1], L"pdf-printer") == 0)
+        return PdfPrinter(argv[2], argv[3]);
+    if (argc >= 3 && std::wcscmp(argv[1], L"remove-printer") == 0)
+        return RemovePrinter(argv[2]);
+    std::fprintf(stderr, "usage: wine_control shown SECONDS | close | theme 0|1 | "
+                         "pdf-printer PPD PORT | remove-printer NAME\n");
     return 1;
 }
