@@ -632,6 +632,13 @@ class PrivateCups:
                    "-D", description)
         self.admin("lpadmin", "-d", name)
 
+    def copies(self, job):
+        """The copies job `job` asked for: its "copies" attribute in the server's job file."""
+        with open(os.path.join(self.dir, "spool", f"c{job:05d}"), "rb") as file:
+            data = file.read()
+        at = data.find(b"\x21\x00\x06copies\x00\x04")
+        return int.from_bytes(data[at + 11:at + 15], "big") if at >= 0 else 1
+
     def jobs(self):
         return sorted(glob.glob(os.path.join(self.dir, "spool", "d*-001")))
 
@@ -712,6 +719,9 @@ def case_print(wine):
     for program in ("/usr/sbin/cupsd", shutil.which("ps2pdf")):
         if not program or not os.path.exists(program):
             fail("cupsd and ghostscript are needed (scripts/setup-deps installs them)")
+    store = wine.app_data()
+    if os.path.exists(store):
+        os.remove(store)
     cups = PrivateCups()
     try:
         cups.add_queue("Kitchen", "Kitchen printer")
@@ -750,18 +760,44 @@ def case_print(wine):
         subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", printed,
                         os.path.join(SHOTS_DIR, "windows-printed")], check=True)
 
-        # Pages 2 to 2 only.
+        # Pages 2 to 2 only, two copies: the copies are the printer's to make.
         wine.xdotool("key", "ctrl+p")
         dialog = print_dialog(wine)
-        for x, value in ((165, "2"), (247, "2")):
-            wine.xdotool("mousemove", "--window", dialog, "35", "207", "click", "1")
-            wine.xdotool("mousemove", "--window", dialog, str(x), "207", "click", "1")
+        for x, y, value in ((165, 207, "2"), (247, 207, "2"), (450, 176, "2")):
+            if y == 207:
+                wine.xdotool("mousemove", "--window", dialog, "35", "207", "click", "1")
+            wine.xdotool("mousemove", "--window", dialog, str(x), str(y), "click", "1")
             wine.xdotool("key", "End", "BackSpace", "BackSpace", "BackSpace")
             wine.xdotool("type", value)
         wine.xdotool("key", "Return")
         second = job_as_pdf(wait_for_job(cups, 2))
         check(page_count(second) == 1, "a range of one page prints one page")
         check_page(second, (1, 2), reference, "pages 2 to 2")
+        check(cups.copies(2) == 2, f"the job asks the printer for 2 copies ({cups.copies(2)})")
+
+        # The cookbook of the favourites prints as its PDF's pages.
+        wine.xdotool("key", "Escape")
+        wait_for(wine, ["32 bowls"])
+        wine.click(*FIRST_HEART)
+        wine.xdotool("key", "ctrl+3")
+        wait_for(wine, ["Shoyu Chashu Ramen"], absent=["Tantanmen"])
+        wine.click(*COOKBOOK_BUTTON)
+        print_dialog(wine)
+        wine.xdotool("key", "Return")
+        book = job_as_pdf(wait_for_job(cups, 3))
+        book_reference = os.path.join(cups.dir, "cookbook.pdf")
+        linux_cookbook(book_reference, 1)
+        check(page_count(book) == page_count(book_reference) == 4,
+              f"the cookbook prints its {page_count(book_reference)} pages")
+        image = page_image(book, 3)
+        same = page_difference(image, page_image(book_reference, 3))
+        other = page_difference(image, page_image(book_reference, 2))
+        check(same < 6 and same * 3 < other,
+              f"the cookbook's first recipe page prints as in its PDF ({same:.1f}, {other:.1f})")
+        wine.xdotool("key", "ctrl+1")
+        wait_for(wine, ["32 bowls"])
+        wine.click(*FIRST_CARD)
+        wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
 
         # A printer that refuses the job: the reason is shown.
         cups.admin("cupsreject", "Kitchen")
