@@ -101,9 +101,14 @@ std::optional<Choice> askPrinter(const PrintableDocument &document, QString *fai
         release();
         return std::nullopt;
     }
-    if (dialog.dwResultAction != PD_RESULT_PRINT || !dialog.hDC) {
+    if (dialog.dwResultAction != PD_RESULT_PRINT) {
         if (dialog.hDC)
             DeleteDC(dialog.hDC);
+        release();
+        return std::nullopt;
+    }
+    if (!dialog.hDC) {
+        *failure = QStringLiteral("the printer cannot be opened");
         release();
         return std::nullopt;
     }
@@ -171,8 +176,9 @@ JobEnd printPages(const Choice &choice, const PrintableDocument &document) {
 }
 
 void runPrint(const PrintableDocument &document, const Done &done) {
-    // Without a printer there is only the file.
-    if (!anyPrinter()) {
+    // Without a printer there is only the file; a document that cannot be drawn page by page
+    // (handed over as a PDF alone) can only be saved.
+    if (!anyPrinter() || !document.drawPages) {
         done(Outcome::SaveAsPdf, {});
         return;
     }
@@ -183,8 +189,7 @@ void runPrint(const PrintableDocument &document, const Done &done) {
         return;
     }
     // A printer that writes PDF files gets the document's own PDF, links and outline kept.
-    if (WindowsPrintService::isPdfDriver(printerDriver(choice->printer.toStdWString().c_str())) ||
-        !document.drawPages) {
+    if (WindowsPrintService::isPdfDriver(printerDriver(choice->printer.toStdWString().c_str()))) {
         DeleteDC(choice->dc);
         done(Outcome::SaveAsPdf, {});
         return;
