@@ -60,7 +60,7 @@ const DocumentBuilder &documentBuilder() {
 
 QString documentsUnavailableReason() {
 #ifdef Q_OS_WIN
-    // The Windows program ships without the document builder for now.
+    // A Windows program built without the document builder's libraries ships without it.
     if (!QFile::exists(appLibraryFolder() + u'/' + QString::fromLatin1(kDocumentBuilderModule)))
         return QString::fromUtf8(kDocumentsUnavailableOnWindows);
 #endif
