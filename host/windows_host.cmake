@@ -159,7 +159,8 @@ endforeach()
 # The recipe book itself in the real Brothwell.exe (windows_program above), driven under Wine as
 # a user would: each case starts its own X display; they take turns in the one prefix.
 find_program(BROTHWELL_TESSERACT tesseract)
-foreach(case grid search recipe favourite theme close pdf cookbook print pdf-printer)
+foreach(case grid search recipe favourite theme close pdf cookbook print pdf-printer
+        no-builder)
     add_test(NAME windows_app_${case}
         COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/host/tests/app_under_wine.py" "${wine_prefix}"
             "${windows_dir}/Brothwell" "${windows_dir}/tests/wine_control.exe"

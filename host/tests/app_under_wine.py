@@ -5,7 +5,7 @@
 
 PREFIX is the Wine prefix, PROGRAM_DIR the shipped folder, WINE_CONTROL the helper program
 that closes the window and switches the system's app mode, SHOTS_DIR where the screenshots go.
-CASE is one of: grid, search, recipe, favourite, theme, close, pdf, cookbook, print, pdf-printer. What the window shows is read from
+CASE is one of: grid, search, recipe, favourite, theme, close, pdf, cookbook, print, pdf-printer, no-builder. What the window shows is read from
 screenshots: colours by pixel, words by OCR (tesseract). Exits 77 (skipped) when the shipped
 folder has no engine library, that is when Qt for Windows has not been built.
 """
@@ -452,6 +452,7 @@ def case_pdf(wine):
     wine.xdotool("key", "ctrl+p")
     wait_for_screen(wine, ["File name", "Chashu Ramen", "Save"],
                     name="pdf-dialog")
+    check(visible_window(wine, "^Save as PDF$"), "the save dialog is titled Save as PDF")
     subprocess.run(["import", "-display", wine.display.name, "-window", "root",
                     os.path.join(SHOTS_DIR, "windows-save-dialog.png")])
     wine.xdotool("key", "Escape")
@@ -518,6 +519,30 @@ def case_cookbook(wine):
     check(ours[0] == ["Shoyu Chashu Ramen"] and ours == theirs,
           f"the outline {ours[0]} and the link targets are those of the Linux cookbook")
     wine.close()
+
+
+def visible_window(wine, title):
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                          env=wine.env, capture_output=True, text=True)
+    return bool(done.stdout.split())
+
+
+def case_no_builder(wine):
+    """A program shipped without the document builder: printing is off and says why."""
+    global PROGRAM, PROGRAM_DIR
+    folder = os.path.join(tempfile.mkdtemp(prefix="brothwell-no-builder-"), "Brothwell")
+    shutil.copytree(PROGRAM_DIR, folder, ignore=shutil.ignore_patterns("brothwell_pdf.dll"))
+    PROGRAM_DIR, PROGRAM = folder, os.path.join(folder, "Brothwell.exe")
+    wine.start()
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_CARD)
+    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+    wine.xdotool("key", "ctrl+p")
+    time.sleep(3)
+    check(not visible_window(wine, "^Print$") and not visible_window(wine, "^Save as PDF$"),
+          "Ctrl+P opens neither the print dialog nor the save dialog")
+    wine.close()
+    shutil.rmtree(os.path.dirname(folder))
 
 
 # A PostScript printer description of our own, enough for Wine's PostScript driver.
@@ -836,7 +861,7 @@ def main():
         {"grid": case_grid, "search": case_search, "recipe": case_recipe,
          "favourite": case_favourite, "theme": case_theme, "close": case_close,
          "pdf": case_pdf, "cookbook": case_cookbook, "print": case_print,
-         "pdf-printer": case_pdf_printer}[CASE](wine)
+         "pdf-printer": case_pdf_printer, "no-builder": case_no_builder}[CASE](wine)
     finally:
         wine.kill()
         display.close()
