@@ -423,6 +423,11 @@ def check_like_linux(windows, linux, name):
     both.save(os.path.join(SHOTS_DIR, f"windows-{name}-beside-linux.png"))
 
 
+def windows_path(path):
+    """A Linux path as Wine's programs see it, on drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
 def save_in_dialog(wine, path):
     """Types `path` into the save dialog's file name (the caret starts at its beginning)."""
     wine.xdotool("key", "shift+End", "BackSpace")
@@ -462,8 +467,30 @@ def case_pdf(wine):
     wine.xdotool("key", "ctrl+p")
     wait_for_screen(wine, ["File name"])
     save_in_dialog(wine, saved)
-    wait_for(wine, ["Saved", "Open"], name="pdf-saved")
+    image, _ = wait_for(wine, ["Saved", "Open"], name="pdf-saved")
     check(os.path.exists(saved), "the document is saved under the chosen name")
+    # "Open" hands the file to the program the system opens PDF documents with: here one that
+    # writes down what it was given.
+    opened = os.path.join(out, "opened.txt")
+    handler = (f'"{windows_path(WINE_CONTROL)}" record "{windows_path(opened)}" "%1"')
+    wine.run("reg", "add", r"HKLM\Software\Classes\.pdf", "/ve", "/d", "BrothwellTest.PDF", "/f")
+    wine.run("reg", "add", r"HKLM\Software\Classes\BrothwellTest.PDF\shell\open\command",
+             "/ve", "/d", handler, "/f")
+    try:
+        place = word_at(image, "Open")
+        check(place is not None, "the message offers Open")
+        wine.click(*place)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(opened) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        with open(opened) if os.path.exists(opened) else open(os.devnull) as file:
+            given = file.read().strip()
+        check(given.lower() == windows_path(saved).lower(),
+              f"Open opens the saved file with the system's PDF program ({given!r})")
+    finally:
+        wine.run("reg", "delete", r"HKLM\Software\Classes\.pdf", "/f", check_rc=False)
+        wine.run("reg", "delete", r"HKLM\Software\Classes\BrothwellTest.PDF", "/f",
+                 check_rc=False)
     reference = os.path.join(out, "linux.pdf")
     linux_document(1, reference)
     check_like_linux(saved, reference, "pdf")

@@ -12,6 +12,8 @@
 //                                  PPD file, output to PORT) and makes it the default
 //   wine_control remove-printer NAME
 //                                  removes that printer again
+//   wine_control record FILE TEXT  appends TEXT and a line break to FILE (a stand-in for a
+//                                  program the shell opens a document with)
 // Exit code 0 on success, 1 otherwise.
 #include <windows.h>
 
@@ -103,6 +105,14 @@ int RemovePrinter(wchar_t *name) {
     return removed ? 0 : 1;
 }
 
+int Record(const wchar_t *file, const wchar_t *text) {
+    FILE *out = _wfopen(file, L"ab");
+    if (!out)
+        return 1;
+    std::fprintf(out, "%ls\n", text);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
@@ -116,7 +126,9 @@ int wmain(int argc, wchar_t **argv) {
         return PdfPrinter(argv[2], argv[3]);
     if (argc >= 3 && std::wcscmp(argv[1], L"remove-printer") == 0)
         return RemovePrinter(argv[2]);
+    if (argc >= 4 && std::wcscmp(argv[1], L"record") == 0)
+        return Record(argv[2], argv[3]);
     std::fprintf(stderr, "usage: wine_control shown SECONDS | close | theme 0|1 | "
-                         "pdf-printer PPD PORT | remove-printer NAME\n");
+                         "pdf-printer PPD PORT | remove-printer NAME | record FILE TEXT\n");
     return 1;
 }
