@@ -372,14 +372,19 @@ def tool(*args):
     return done.returncode, done.stdout + done.stderr
 
 
-def linux_document(recipe_id, path):
-    """The Linux program's PDF of the same recipe, to hold the Windows one against."""
+def run_linux(*args):
+    """The Linux program of the same build, on a home of its own, with no display."""
     linux = os.environ.get("BROTHWELL_LINUX_PROGRAM", "")
     check(os.path.exists(linux), "the Linux program is there to compare with")
     home = tempfile.mkdtemp()
-    done = subprocess.run([linux, "--export-pdf", str(recipe_id), path], capture_output=True,
-                          text=True, env=dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
-                                              XDG_CONFIG_HOME=os.path.join(home, ".config")))
+    return subprocess.run([linux, *args], capture_output=True, text=True,
+                          env=dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
+                                   XDG_CONFIG_HOME=os.path.join(home, ".config")))
+
+
+def linux_document(recipe_id, path):
+    """The Linux program's PDF of the same recipe, to hold the Windows one against."""
+    done = run_linux("--export-pdf", str(recipe_id), path)
     check(done.returncode == 0, f"the Linux program writes recipe {recipe_id}'s PDF")
 
 
@@ -501,12 +506,7 @@ def case_pdf(wine):
 
 
 def linux_cookbook(path, *ids):
-    linux = os.environ.get("BROTHWELL_LINUX_PROGRAM", "")
-    home = tempfile.mkdtemp()
-    done = subprocess.run([linux, "--export-cookbook", path, *map(str, ids)],
-                          capture_output=True, text=True,
-                          env=dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
-                                   XDG_CONFIG_HOME=os.path.join(home, ".config")))
+    done = run_linux("--export-cookbook", path, *map(str, ids))
     check(done.returncode == 0, "the Linux program writes the same cookbook")
 
 
