@@ -77,8 +77,11 @@ std::optional<Choice> askPrinter(const PrintableDocument &document, QString *fai
     PRINTDLGEXW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = static_cast<HWND>(applicationWindowHandle());
-    // Copies and collation go to the printer's settings: the driver makes the copies.
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
+    // Copies and collation go to the printer's settings: the driver makes the copies. No
+    // "Print to file": a file of the printer's own language is of no use here, and saving as
+    // PDF is the way to a file.
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE |
+                   PD_HIDEPRINTTOFILE;
     // The Pages field starts with the whole document.
     const DWORD lastPage = DWORD(std::max(1, document.pages));
     ranges[0] = {1, lastPage};
