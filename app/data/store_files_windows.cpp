@@ -13,6 +13,7 @@
 #ifdef _WIN32
 
 #include "store_files.h"
+#include "system_error.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -44,23 +45,6 @@ std::atomic<FlushCall> flushCall{&::FlushFileBuffers};
 std::atomic<ReplaceCall> replaceCall{&::MoveFileExW};
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-QString errorText(DWORD error) {
-    wchar_t *buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    QString text = length ? QString::fromWCharArray(buffer, int(length)).trimmed() : QString();
-    ::LocalFree(buffer);
-    // "There is not enough space on the disk." reads better without its full stop in brackets.
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text.isEmpty() ? QStringLiteral("system error %1").arg(error) : text;
-}
-
-QString lastErrorText() {
-    return errorText(::GetLastError());
-}
 
 // Closes a handle when it goes out of scope.
 class Handle final {
@@ -209,7 +193,7 @@ ConfigFolder userConfigFolder() {
     ::CoTaskMemFree(folder);
     if (path.isEmpty())
         return {std::nullopt, QStringLiteral("Windows names no application data folder (%1)")
-                                  .arg(errorText(DWORD(result)))};
+                                  .arg(systemErrorText(DWORD(result)))};
     return {QDir::cleanPath(QDir::fromNativeSeparators(path)), {}};
 }
 
@@ -220,7 +204,7 @@ ReadResult readRegular(const NativePath &path, qint64 limit) {
         if (isAbsent(error))
             result.status = ReadResult::Absent;
         else
-            result.cause = errorText(error);
+            result.cause = systemErrorText(error);
         return result;
     };
     // A first look asks for no access at all, which reaches no device and opens folders too,
@@ -253,7 +237,7 @@ ReadResult readRegular(const NativePath &path, qint64 limit) {
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return fail(ReadResult::NotAFile, {});
     if (!::GetFileInformationByHandle(file.get(), &info))
-        return fail(ReadResult::Failed, lastErrorText());
+        return fail(ReadResult::Failed, lastSystemErrorText());
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return fail(ReadResult::NotAFile, {});
     if (stampOf(info).size > limit)
@@ -264,7 +248,7 @@ ReadResult readRegular(const NativePath &path, qint64 limit) {
     for (;;) {
         DWORD n = 0;
         if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr))
-            return fail(ReadResult::Failed, lastErrorText());
+            return fail(ReadResult::Failed, lastSystemErrorText());
         if (n == 0)
             break;
         bytes.append(buffer, qsizetype(n));
@@ -288,7 +272,7 @@ Created createPrivate(const NativePath &path, QString *cause) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
         return Created::AlreadyThere;
-    *cause = errorText(error);
+    *cause = systemErrorText(error);
     return Created::Failed;
 }
 
@@ -337,7 +321,7 @@ FileState stateOf(const NativePath &target) {
         if (isAbsent(error))
             state.status = FileState::Absent;
         else
-            state.cause = errorText(error);
+            state.cause = systemErrorText(error);
         return state;
     }
     const bool regular = ::GetFileType(file.get()) == FILE_TYPE_DISK &&
@@ -375,7 +359,7 @@ void removeLeftovers(const NativePath &path) {
 
 SaveFolder::SaveFolder(const NativePath &target) : m_lockFile(openLockFile(target)) {
     if (m_lockFile == INVALID_HANDLE_VALUE)
-        m_cause = lastErrorText();
+        m_cause = lastSystemErrorText();
 }
 
 SaveFolder::~SaveFolder() {
@@ -406,7 +390,7 @@ TemporaryCopy::~TemporaryCopy() {
 }
 
 bool TemporaryCopy::failed() {
-    m_cause = lastErrorText();
+    m_cause = lastSystemErrorText();
     return false;
 }
 
@@ -444,7 +428,7 @@ bool TemporaryCopy::write(const QByteArray &bytes) {
         if (!writeSome(m_handle, bytes.constData() + done, size, &written, nullptr))
             return failed();
         if (written == 0) {
-            m_cause = errorText(ERROR_DISK_FULL);
+            m_cause = systemErrorText(ERROR_DISK_FULL);
             return false;
         }
         done += written;
@@ -480,7 +464,7 @@ bool TemporaryCopy::replace() {
         }
         const DWORD error = ::GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 20) {
-            m_cause = errorText(error);
+            m_cause = systemErrorText(error);
             return false;
         }
         ::Sleep(50);
