@@ -97,14 +97,17 @@ class Wine:
         check(width > 600 and height > 400, f"the window shows its client area of {width}x{height}")
         self.settle()
 
-    def screenshot(self, name=None):
+    def screenshot(self, name=None, whole=False):
+        """The program's window, or with `whole` the whole screen (the system's dialogs open
+        outside the window); saved as windows-{name}.png when named."""
         with tempfile.NamedTemporaryFile(suffix=".png") as shot:
             subprocess.run(["import", "-display", self.display.name, "-window", "root", shot.name],
                            check=True)
             image = Image.open(shot.name).convert("RGB")
             image.load()
-        x, y = self.origin
-        image = image.crop((x, y, x + self.size[0], y + self.size[1]))
+        if not whole:
+            x, y = self.origin
+            image = image.crop((x, y, x + self.size[0], y + self.size[1]))
         if name:
             os.makedirs(SHOTS_DIR, exist_ok=True)
             image.save(os.path.join(SHOTS_DIR, f"windows-{name}.png"))
@@ -121,6 +124,13 @@ class Wine:
             last = image
             time.sleep(0.7)
         return last
+
+    def forget_data(self):
+        """Starts the next run without a data file: no favourites, no timers."""
+        store = self.app_data()
+        if os.path.exists(store):
+            os.remove(store)
+        return store
 
     def click(self, x, y):
         self.xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1")
@@ -210,6 +220,15 @@ FIRST_CARD = (220, 380)
 FIRST_HEART = (291, 280)
 START_COOK_MODE = (300, 747)
 START_TIMER = (585, 403)
+# A print server that is not there: Wine then lists no printer.
+NO_PRINT_SERVER = "/nonexistent/cups.sock"
+
+
+def open_first_recipe(wine, name=None):
+    """From the grid, the first card's recipe, Shoyu Chashu Ramen."""
+    wait_for(wine, ["32 bowls"])
+    wine.click(*FIRST_CARD)
+    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name=name)
 
 
 def wait_for(wine, words, absent=(), seconds=15, name=None):
@@ -252,9 +271,7 @@ def case_search(wine):
 
 def case_recipe(wine):
     wine.start()
-    wait_for(wine, ["32 bowls"])
-    wine.click(*FIRST_CARD)
-    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"], name="recipe")
+    open_first_recipe(wine, name="recipe")
     check(True, "a click on the first card opens its recipe")
     wine.xdotool("key", "Escape")
     wait_for(wine, ["32 bowls"])
@@ -263,9 +280,7 @@ def case_recipe(wine):
 
 
 def case_favourite(wine):
-    store = wine.app_data()
-    if os.path.exists(store):
-        os.remove(store)
+    store = wine.forget_data()
     wine.start()
     wait_for(wine, ["32 bowls"])
     wine.click(*FIRST_HEART)
@@ -283,9 +298,7 @@ def case_favourite(wine):
 
 
 def case_close(wine):
-    store = wine.app_data()
-    if os.path.exists(store):
-        os.remove(store)
+    store = wine.forget_data()
     wine.start()
     wait_for(wine, ["32 bowls"])
     wine.click(*FIRST_CARD)
@@ -346,11 +359,7 @@ def case_theme(wine):
 
 
 def screen_text(wine):
-    """The words of the whole screen: the system's dialogs open outside the window."""
-    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
-        subprocess.run(["import", "-display", wine.display.name, "-window", "root", shot.name],
-                       check=True)
-        return text_of(Image.open(shot.name).convert("RGB"))
+    return text_of(wine.screenshot(whole=True))
 
 
 def wait_for_screen(wine, words, seconds=20, name=None):
@@ -361,8 +370,7 @@ def wait_for_screen(wine, words, seconds=20, name=None):
             return text
         if time.monotonic() > deadline:
             if name:
-                subprocess.run(["import", "-display", wine.display.name, "-window", "root",
-                                os.path.join(SHOTS_DIR, f"windows-{name}-failed.png")])
+                wine.screenshot(f"{name}-failed", whole=True)
             fail(f"expected {words} on the screen, read: {text[:400]}")
         time.sleep(0.5)
 
@@ -450,21 +458,18 @@ def needs_document_builder():
 def case_pdf(wine):
     needs_document_builder()
     # No printer at all: printing offers the file alone.
-    wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
+    wine.env["CUPS_SERVER"] = NO_PRINT_SERVER
     out = tempfile.mkdtemp(prefix="brothwell-pdf-")
     saved = os.path.join(out, "Shoyu Chashu Ramen.pdf")
     wine.start()
-    wait_for(wine, ["32 bowls"])
-    wine.click(*FIRST_CARD)
-    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+    open_first_recipe(wine)
 
     # Cancelled: nothing is written and nothing is said.
     wine.xdotool("key", "ctrl+p")
     wait_for_screen(wine, ["File name", "Chashu Ramen", "Save"],
                     name="pdf-dialog")
     check(visible_window(wine, "^Save as PDF$"), "the save dialog is titled Save as PDF")
-    subprocess.run(["import", "-display", wine.display.name, "-window", "root",
-                    os.path.join(SHOTS_DIR, "windows-save-dialog.png")])
+    wine.screenshot("save-dialog", whole=True)
     wine.xdotool("key", "Escape")
     image, text = wait_for(wine, ["Share recipe"], absent=["File name", "Saved", "Could not"])
     check(not os.listdir(out), "a cancelled save dialog writes nothing and shows no message")
@@ -523,10 +528,8 @@ COOKBOOK_BUTTON = (1196, 32)
 
 def case_cookbook(wine):
     needs_document_builder()
-    wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
-    store = wine.app_data()
-    if os.path.exists(store):
-        os.remove(store)
+    wine.env["CUPS_SERVER"] = NO_PRINT_SERVER
+    wine.forget_data()
     out = tempfile.mkdtemp(prefix="brothwell-cookbook-")
     saved = os.path.join(out, "My Brothwell cookbook.pdf")
     wine.start()
@@ -561,9 +564,7 @@ def case_no_builder(wine):
     shutil.copytree(PROGRAM_DIR, folder, ignore=shutil.ignore_patterns("brothwell_pdf.dll"))
     PROGRAM_DIR, PROGRAM = folder, os.path.join(folder, "Brothwell.exe")
     wine.start()
-    wait_for(wine, ["32 bowls"])
-    wine.click(*FIRST_CARD)
-    wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+    open_first_recipe(wine)
     wine.xdotool("key", "ctrl+p")
     time.sleep(3)
     check(not visible_window(wine, "^Print$") and not visible_window(wine, "^Save as PDF$"),
@@ -606,7 +607,7 @@ def case_pdf_printer(wine):
     """Windows' "Microsoft Print to PDF" chosen in the print dialog: the document's own PDF is
     saved through the save dialog, with its links and outline, instead of a printed copy."""
     needs_document_builder()
-    wine.env["CUPS_SERVER"] = "/nonexistent/cups.sock"
+    wine.env["CUPS_SERVER"] = NO_PRINT_SERVER
     drivers = os.path.join(PREFIX, "drive_c", "windows", "system32", "spool", "drivers", "x64",
                            "3")
     os.makedirs(drivers, exist_ok=True)
@@ -619,13 +620,10 @@ def case_pdf_printer(wine):
              r"C:\windows\system32\spool\drivers\x64\3\brothwell-test.ppd", port)
     try:
         wine.start()
-        wait_for(wine, ["32 bowls"])
-        wine.click(*FIRST_CARD)
-        wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+        open_first_recipe(wine)
         wine.xdotool("key", "ctrl+p")
         print_dialog(wine)
-        subprocess.run(["import", "-display", wine.display.name, "-window", "root",
-                        os.path.join(SHOTS_DIR, "windows-pdf-printer-dialog.png")])
+        wine.screenshot("pdf-printer-dialog", whole=True)
         text = screen_text(wine)
         check("PDF" in text, f"the print dialog offers Microsoft Print to PDF: {text[:200]}")
         wine.xdotool("key", "Return")
@@ -771,26 +769,21 @@ def case_print(wine):
     for program in ("/usr/sbin/cupsd", shutil.which("ps2pdf")):
         if not program or not os.path.exists(program):
             fail("cupsd and ghostscript are needed (scripts/setup-deps installs them)")
-    store = wine.app_data()
-    if os.path.exists(store):
-        os.remove(store)
+    wine.forget_data()
     cups = PrivateCups()
     try:
         cups.add_queue("Kitchen", "Kitchen printer")
         wine.env["CUPS_SERVER"] = cups.socket
         wine.env["BROTHWELL_ENGINE_LOG"] = "Z:" + os.path.join(SHOTS_DIR, "windows-print-engine.log").replace("/", "\\")
         wine.start()
-        wait_for(wine, ["32 bowls"])
-        wine.click(*FIRST_CARD)
-        wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+        open_first_recipe(wine)
         reference = os.path.join(cups.dir, "linux.pdf")
         linux_document(1, reference)
 
         # Cancelled: no job, no message.
         wine.xdotool("key", "ctrl+p")
         dialog = print_dialog(wine)
-        subprocess.run(["import", "-display", wine.display.name, "-window", "root",
-                        os.path.join(SHOTS_DIR, "windows-print-dialog.png")])
+        wine.screenshot("print-dialog", whole=True)
         wine.xdotool("key", "Escape")
         wait_for(wine, ["Share recipe"], absent=["Could not"])
         time.sleep(1)
@@ -847,9 +840,7 @@ def case_print(wine):
         check(same < 6 and same * 3 < other,
               f"the cookbook's first recipe page prints as in its PDF ({same:.1f}, {other:.1f})")
         wine.xdotool("key", "ctrl+1")
-        wait_for(wine, ["32 bowls"])
-        wine.click(*FIRST_CARD)
-        wait_for(wine, ["Ingredients", "Shoyu Chashu Ramen"], absent=["32 bowls"])
+        open_first_recipe(wine)
 
         # A printer that refuses the job: the reason is shown.
         cups.admin("cupsreject", "Kitchen")
