@@ -29,26 +29,8 @@ unset DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 source "$(dirname "$0")/../x11_window.sh"
-failures=0
-check() { # description, then a command that succeeds when the check holds
-    local what=$1
-    shift
-    if "$@"; then echo "ok    $what"; else echo "FAIL  $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 
-start_display() {
-    rm -f "$work/display"
-    Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$work/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(cat "$work/display")"
-}
-stop_display() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    xvfb=""
-}
-# The visible windows titled Brothwell.
-visible_windows() { xdotool search --onlyvisible --name '^Brothwell$' 2>/dev/null; }
 
 # start_program CASE THEME: a fresh profile, the window shown with its photos drawn.
 start_program() {
@@ -90,21 +72,6 @@ click_heart() {
     xdotool mousemove --sync 292 280 click 1
     sleep 1
 }
-# wait_exit SECONDS: sets status to the program's exit status, or "running" when it is still
-# there after SECONDS (then it is killed).
-wait_exit() {
-    for _ in $(seq 1 $(($1 * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            status=$?
-            return
-        fi
-        sleep 0.1
-    done
-    status=running
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null
-}
 saved() { grep -qx 'favorites=1' "$store"; }
 untouched() { cmp -s "$store" "$work/$case/before"; }
 
@@ -119,7 +86,7 @@ for signal in TERM HUP INT; do
     kill -"$signal" "$pid"
     sleep 1
     release_lock
-    wait_exit 20
+    wait_exit "$pid" 20
     expected=0
     [ "$signal" = INT ] && expected=$((128 + $(kill -l INT)))
     check "exit status $expected (was $status)" [ "$status" = "$expected" ]
@@ -135,7 +102,7 @@ if check "window shown" start_program "$case" light; then
     click_heart
     start=$(date +%s.%N)
     kill -TERM "$pid"
-    wait_exit 20
+    wait_exit "$pid" 20
     echo "      ended $(echo "$(date +%s.%N) - $start" | bc) s after the signal"
     check "exit status 0 after the bounded wait (was $status)" [ "$status" = 0 ]
     check "nothing written without the lock" untouched
@@ -152,7 +119,7 @@ if check "window shown" start_program "$case" light; then
     stop_display
     sleep 1
     release_lock
-    wait_exit 20
+    wait_exit "$pid" 20
     check "exit status 0 (was $status)" [ "$status" = 0 ]
     check "the heart is saved" saved
 fi
@@ -199,12 +166,12 @@ for theme in light dark; do
         check "still nothing written" untouched
         release_lock
         xdotool key Return
-        wait_exit 20
+        wait_exit "$pid" 20
         check "exit status 0 (was $status)" [ "$status" = 0 ]
         check "the heart is saved" saved
     else
         xdotool key alt+q
-        wait_exit 20
+        wait_exit "$pid" 20
         check "exit status 0 (was $status)" [ "$status" = 0 ]
         check "quit without saving left the file untouched" untouched
         release_lock
@@ -229,7 +196,7 @@ if check "window shown" start_program "$case" light; then
     kill -TERM "$pid"
     sleep 1
     release_lock
-    wait_exit 20
+    wait_exit "$pid" 20
     check "exit status 0 without an answer (was $status)" [ "$status" = 0 ]
     check "the heart is saved" saved
 fi

@@ -23,38 +23,7 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CONFIG_HOME="$work/config"
 source "$(dirname "$0")/../x11_window.sh"
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok    $what"; else echo "FAIL  $what"; failures=$((failures + 1)); fi
-}
-start_display() {
-    rm -f "$work/display"
-    Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$work/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(cat "$work/display")"
-}
-stop_display() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    xvfb=""
-}
-visible_windows() { xdotool search --onlyvisible --name '^Brothwell$' 2>/dev/null; }
-# wait_exit PID SECONDS: sets status (or "running", after which the process is killed).
-wait_exit() {
-    for _ in $(seq 1 $(($2 * 10))); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            status=$?
-            return
-        fi
-        sleep 0.1
-    done
-    status=running
-    kill -KILL "$1"
-    wait "$1" 2>/dev/null
-}
+source "$(dirname "$0")/../check.sh"
 start_first() {
     env --default-signal "$program" 2>"$work/first.err" &
     first=$!

@@ -21,13 +21,7 @@ command -v strace >/dev/null || { echo "strace is needed" >&2; exit 2; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 store=$dir/Brothwell.ini
-failures=0
-
-check() { # description, then a command that succeeds when the check holds
-    local what=$1
-    shift
-    if "$@"; then echo "ok    $what"; else echo "FAIL  $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 copies() { find "$dir" -maxdepth 1 -name 'Brothwell.ini.saving-*' | wc -l; }
 killed_at() { # call, key, value: runs the probe and kills it at the first such call
     # In a shell of its own, which reports the kill to /dev/null.

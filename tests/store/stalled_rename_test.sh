@@ -33,12 +33,7 @@ wait $first
 first_status=$?
 echo "      the second save took $(echo "$end - $start" | bc) s"
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok    $what"; else echo "FAIL  $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 check "the stalled save succeeded" [ $first_status -eq 0 ]
 check "the second save succeeded" [ $second_status -eq 0 ]
 check "the stalled save's key is in the file" grep -qx 'favorites=7' "$store"
