@@ -3,13 +3,13 @@
 // sheet, "Finish", a step's countdown running out behind another window, and what closing
 // leaves behind, down to the screen saver and the notification server on a private bus.
 // Saves screenshots of cook mode into build/screenshots/.
+#include "app_window.h"
 #include "application/app_container.h"
 #include "application/running_timers_controller.h"
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
 #include "data/catalog_repository.h"
-#include "app_window.h"
 #include "entry.h"
 #include "fakes/fake_notifications.h"
 #include "fakes/fake_platform.h"
@@ -211,9 +211,7 @@ QList<QQuickItem *> TestCookMode::find(const std::function<bool(QQuickItem *)> &
 }
 
 QQuickItem *TestCookMode::shownNamed(const QString &objectName) const {
-    const auto items =
-        find([&](QQuickItem *i) { return i->objectName() == objectName && shown(i); });
-    return items.isEmpty() ? nullptr : items.first();
+    return windowitems::shownNamed(m_app->window(), objectName);
 }
 
 QQuickItem *TestCookMode::shownWithText(const char *type, const QString &text) const {

@@ -81,8 +81,7 @@ private:
         return out;
     }
     [[nodiscard]] QQuickItem *shownNamed(const QString &name) const {
-        const auto items = find([&](QQuickItem *i) { return i->objectName() == name && shown(i); });
-        return items.isEmpty() ? nullptr : items.first();
+        return windowitems::shownNamed(window(), name);
     }
     [[nodiscard]] QQuickItem *focused() const { return window()->activeFocusItem(); }
     [[nodiscard]] bool focusedIs(const char *qmlType) const {
@@ -97,14 +96,7 @@ private:
         QTest::keyClick(window(), key, modifiers);
     }
     void tabTo(QQuickItem *item, int limit = 40);
-    [[nodiscard]] QObject *cookState() const {
-        for (QQuickItem *it = shownNamed(QStringLiteral("cookView")); it; it = it->parentItem()) {
-            if (auto *state = it->findChild<QObject *>(QStringLiteral("cookModeState"),
-                                                       Qt::FindDirectChildrenOnly))
-                return state;
-        }
-        return nullptr;
-    }
+    [[nodiscard]] QObject *cookState() const { return windowitems::cookModeState(window()); }
     [[nodiscard]] static bool visualFocus(QQuickItem *item) {
         return item && item->property("visualFocus").toBool();
     }

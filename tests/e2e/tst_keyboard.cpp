@@ -3,11 +3,11 @@
 // into cook mode and out of it past the question that guards a running timer, the ingredients
 // sheet, and the tab shortcuts. Every step is a key press; the test only reads what the window
 // shows and where the focus is.
+#include "app_window.h"
 #include "application/app_container.h"
 #include "application/theme_mode_controller.h"
 #include "core/router.h"
 #include "core/theme.h"
-#include "app_window.h"
 #include "entry.h"
 #include "services/fake_system_appearance.h"
 #include "window_items.h"
@@ -18,11 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-
 namespace {
 
-using windowitems::collect;
 using windowitems::screenshotDir;
 using windowitems::shown;
 
@@ -41,14 +38,8 @@ private slots:
 
 private:
     void start();
-    [[nodiscard]] QList<QQuickItem *> find(const std::function<bool(QQuickItem *)> &match) const {
-        QList<QQuickItem *> out;
-        collect(m_app->window()->contentItem(), match, out);
-        return out;
-    }
     [[nodiscard]] QQuickItem *shownNamed(const QString &name) const {
-        const auto items = find([&](QQuickItem *i) { return i->objectName() == name && shown(i); });
-        return items.isEmpty() ? nullptr : items.first();
+        return windowitems::shownNamed(m_app->window(), name);
     }
     [[nodiscard]] QQuickItem *focused() const { return m_app->window()->activeFocusItem(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -58,14 +49,7 @@ private:
     void tabTo(QQuickItem *item, int limit = 40);
     void openRecipeByKeys();
     // The state of the cook mode shown: an object of the screen that holds the view.
-    [[nodiscard]] QObject *cookState() const {
-        for (QQuickItem *it = shownNamed(QStringLiteral("cookView")); it; it = it->parentItem()) {
-            if (auto *state = it->findChild<QObject *>(QStringLiteral("cookModeState"),
-                                                      Qt::FindDirectChildrenOnly))
-                return state;
-        }
-        return nullptr;
-    }
+    [[nodiscard]] QObject *cookState() const { return windowitems::cookModeState(m_app->window()); }
     void screenshot(const QString &name);
 
     QTemporaryDir m_home;
@@ -101,7 +85,8 @@ void TestKeyboard::tabTo(QQuickItem *item, int limit) {
 void TestKeyboard::screenshot(const QString &name) {
     const QImage image = m_app->window()->grabWindow();
     QVERIFY(!image.isNull());
-    QVERIFY(image.save(screenshotDir() + QStringLiteral("/keyboard_") + name + QStringLiteral(".png")));
+    QVERIFY(
+        image.save(screenshotDir() + QStringLiteral("/keyboard_") + name + QStringLiteral(".png")));
 }
 
 // Ctrl+F, a word, Down: the first result has the focus; Right moves one card on.

@@ -1,6 +1,7 @@
 // The recipe detail screen in the real application window under a real X server: open a bowl
 // from the grid, run a step's timer, keep a note across a restart, heart it; screenshots of
 // the detail at 1280 and 700 px in both themes and of the timer dialog in build/screenshots/.
+#include "app_window.h"
 #include "application/app_container.h"
 #include "application/favorites_controller.h"
 #include "application/notes_controller.h"
@@ -8,7 +9,6 @@
 #include "core/message_host.h"
 #include "core/router.h"
 #include "core/theme.h"
-#include "app_window.h"
 #include "entry.h"
 #include "services/fake_system_appearance.h"
 #include "window_items.h"
@@ -49,8 +49,7 @@ private:
         return out;
     }
     [[nodiscard]] QQuickItem *shownNamed(const QString &name) const {
-        const auto items = find([&](QQuickItem *i) { return i->objectName() == name && shown(i); });
-        return items.isEmpty() ? nullptr : items.first();
+        return windowitems::shownNamed(m_app->window(), name);
     }
     // Brings `item` into view the way a keyboard user does: by giving it the focus.
     void reveal(QQuickItem *item);

@@ -33,6 +33,26 @@ inline bool shown(QQuickItem *item) {
     return r.right() > 0 && r.bottom() > 0 && r.left() < w->width() && r.top() < w->height();
 }
 
+// The first item named `name` that the user can see in `window`; null when there is none.
+inline QQuickItem *shownNamed(QQuickWindow *window, const QString &name) {
+    QList<QQuickItem *> items;
+    collect(
+        window->contentItem(), [&](QQuickItem *i) { return i->objectName() == name && shown(i); },
+        items);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+// The state of the cook mode shown in `window`: an object of the screen that holds its view.
+inline QObject *cookModeState(QQuickWindow *window) {
+    for (QQuickItem *it = shownNamed(window, QStringLiteral("cookView")); it;
+         it = it->parentItem()) {
+        if (auto *state = it->findChild<QObject *>(QStringLiteral("cookModeState"),
+                                                   Qt::FindDirectChildrenOnly))
+            return state;
+    }
+    return nullptr;
+}
+
 // Whether the item is of the QML type (its class name starts with the type's name).
 inline bool isType(QQuickItem *item, const char *qmlType) {
     return QByteArray(item->metaObject()->className()).startsWith(qmlType);
