@@ -7,6 +7,7 @@ inside a menu opened by keyboard, nothing hidden or without a role in the tree, 
 children inside their popup. Run through atspi_check.sh, which starts the buses, the X server
 and the program. Prints one line per check and "N passed, N failed" last."""
 
+import os
 import subprocess
 import sys
 import time
@@ -15,6 +16,9 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
+from atspi_dump import find_app  # noqa: E402
 
 ST = Atspi.StateType
 results = {"passed": 0, "failed": 0}
@@ -430,15 +434,6 @@ def settings(app):
         check_tree_clean(app, "the licences")
     else:
         check(False, "Tab reaches 'Open-source licenses'")
-
-
-def find_app(name):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and name in (app.get_name() or "").lower():
-            return app
-    return None
 
 
 def main():
